@@ -1,0 +1,38 @@
+#include "launcher/PopupMenuMode.h"
+
+#include "launcher/AutoHotkeys.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+const QString Separator = QStringLiteral("-");
+}
+
+void buildPopupItems(QMenu& menu, const QStringList& sortedKeys,
+                     const std::function<void(QAction*)>& menuCall) {
+    QStringList names;
+    QStringList captions = sortedKeys;
+    for (qsizetype i = 1; i <= sortedKeys.size(); ++i)
+        names.append(QStringLiteral("MenuItem%1").arg(i));
+    names << QStringLiteral("Line") << QStringLiteral("CancelItem");
+    captions << Separator << QStringLiteral("Abbrechen");
+
+    const QStringList shown = assignAccelerators(captions);
+    const QList<bool> visible = visibleAfterLineReduction(shown);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        auto* action = new QAction(menuItemText(shown[i]), &menu);
+        action->setObjectName(names[i]);
+        action->setData(shown[i]);
+        if (shown[i] == Separator)
+            action->setSeparator(true);
+        action->setVisible(visible[i]);
+        if (names[i] != QLatin1String("Line")) {
+            // The choice is handled after the menu has closed, when pending events are
+            // processed, so the launch never runs inside the menu's own loop.
+            QObject::connect(action, &QAction::triggered, &menu,
+                             [menuCall, action] { menuCall(action); }, Qt::QueuedConnection);
+        }
+        menu.addAction(action);
+    }
+}

@@ -1,0 +1,31 @@
+#include "platform/OpenDialogFilter.h"
+
+#include <QFileInfo>
+#include <QFileSystemModel>
+
+void OpenDialogFilter::setProgramsOnly(bool programsOnly) {
+    if (m_programsOnly == programsOnly)
+        return;
+    m_programsOnly = programsOnly;
+    invalidateFilter();
+}
+
+bool OpenDialogFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    if (!m_programsOnly)
+        return true;
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!files)
+        return true;
+    const QModelIndex index = files->index(sourceRow, 0, sourceParent);
+    if (files->isDir(index))
+        return true;
+    return offersAsProgram(QFileInfo(files->filePath(index)));
+}
+
+QString withDefaultSuffix(const QString& path, const QString& suffix) {
+    const QFileInfo typed(path);
+    if (suffix.isEmpty() || typed.exists() || typed.fileName().contains(u'.'))
+        return path;
+    const QString completed = path + u'.' + suffix;
+    return QFileInfo::exists(completed) ? completed : path;
+}

@@ -1,0 +1,104 @@
+#include "platform/SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// How long a writer waits for another process's read-modify-write to finish. Writes take
+// milliseconds; a lock held longer than this belongs to a process that hangs.
+constexpr int LockTimeoutMs = 10000;
+
+// A lock file older than this whose holder is gone, or that is still empty (its holder died
+// between creating it and writing its name into it), is removed. A live holder keeps its
+// lock however old it is: it holds a native lock on the file, which stops the removal.
+// Qt's default of 30 s is longer than LockTimeoutMs, so one crash at the wrong moment made
+// every write fail for half a minute.
+constexpr int StaleLockMs = 1000;
+
+// Qt's own waiting sleeps 100 ms and doubles that after each miss, so a writer that meets
+// a lock held for a few milliseconds waits far longer than needed and, under steady
+// contention, can miss the lock until LockTimeoutMs has passed. Polling keeps the wait
+// close to the other writer's few milliseconds.
+bool acquire(QLockFile& lock) {
+    lock.setStaleLockTime(StaleLockMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(LockTimeoutMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError ||
+            std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Follows symbolic links so that the link stays and its target is rewritten.
+QString resolvedTarget(const QString& path) {
+    QFileInfo info(path);
+    for (int depth = 0; info.isSymLink() && depth < 32; ++depth) {
+        info = QFileInfo(info.symLinkTarget());
+    }
+    return info.absoluteFilePath();
+}
+
+} // namespace
+
+namespace SafeFile {
+
+std::optional<QByteArray> read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool isWritable(const QString& path) {
+    const QFileInfo target(resolvedTarget(path));
+    if (target.exists())
+        return target.isFile() && target.permissions().testFlag(QFileDevice::WriteOwner);
+    const QFileInfo dir(target.absolutePath());
+    return dir.isDir() && dir.isWritable();
+}
+
+bool update(
+    const QString& path,
+    const std::function<std::optional<QByteArray>(const std::optional<QByteArray>&)>& change) {
+    const QString target = resolvedTarget(path);
+    if (!isWritable(target))
+        return false;
+    QLockFile lock(target + QStringLiteral(".lock"));
+    if (!acquire(lock))
+        return false;
+    const auto current = read(target);
+    // A file that is there but cannot be read must not be taken for a missing one: the
+    // change would then replace its content with a new file.
+    if (!current && QFileInfo::exists(target))
+        return false;
+    const auto next = change(current);
+    if (!next)
+        return true;
+    // Mode bits are checked again under the lock: another process may have changed them.
+    if (!isWritable(target))
+        return false;
+    QSaveFile file(target);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(*next) != next->size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool remove(const QString& path) {
+    return !QFileInfo::exists(path) || QFile::remove(path);
+}
+
+} // namespace SafeFile

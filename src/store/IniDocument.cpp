@@ -1,0 +1,310 @@
+#include "store/IniDocument.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+struct LineSpan {
+    qsizetype begin;
+    qsizetype contentEnd;
+    qsizetype end;
+};
+
+// Splits at CR LF, LF and a lone CR. `unitAt` gives the code unit at an index, so bytes and
+// decoded text split alike and their lines pair up one to one.
+template <typename UnitAt> std::vector<LineSpan> splitLines(qsizetype units, UnitAt unitAt) {
+    std::vector<LineSpan> spans;
+    qsizetype begin = 0;
+    qsizetype i = 0;
+    while (i < units) {
+        const char16_t unit = unitAt(i);
+        if (unit != u'\r' && unit != u'\n') {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        if (unit == u'\r' && end < units && unitAt(end) == u'\n')
+            ++end;
+        spans.push_back({begin, i, end});
+        begin = end;
+        i = end;
+    }
+    if (begin < units)
+        spans.push_back({begin, units, units});
+    return spans;
+}
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+QStringView trimBlanks(QStringView text) {
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+bool hasBlankEnds(QStringView text) {
+    return !text.isEmpty() && (isBlank(text.front()) || isBlank(text.back()));
+}
+
+IniLine classify(QStringView text) {
+    IniLine line;
+    const QStringView trimmed = trimBlanks(text);
+    if (trimmed.isEmpty() || trimmed.front() == u';')
+        return line;
+    if (trimmed.front() == u'[') {
+        QStringView inner = trimmed.sliced(1);
+        const qsizetype close = inner.lastIndexOf(u']');
+        if (close >= 0)
+            inner.truncate(close);
+        line.kind = IniLine::Kind::Section;
+        line.name = trimBlanks(inner).toString();
+        return line;
+    }
+    const qsizetype equals = trimmed.indexOf(u'=');
+    if (equals < 0)
+        return line;
+    const QStringView name = trimBlanks(trimmed.first(equals));
+    if (name.isEmpty())
+        return line;
+    line.kind = IniLine::Kind::Key;
+    line.name = name.toString();
+    line.value = trimBlanks(trimmed.sliced(equals + 1)).toString();
+    return line;
+}
+
+// An empty name is no name, so it matches nothing, not even an empty request.
+bool sameName(QStringView written, QStringView wanted) {
+    return !written.isEmpty() && written.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+bool isSection(const IniLine& line) {
+    return line.kind == IniLine::Kind::Section;
+}
+
+bool isKey(const IniLine& line) {
+    return line.kind == IniLine::Kind::Key;
+}
+
+std::optional<QByteArray> encodeLine(const QString& text, TextEncoding encoding) {
+    return encodeText(QString(text + QStringLiteral("\r\n")), encoding);
+}
+
+bool hasLineEnd(const QByteArray& raw, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf16LE) {
+        return raw.size() >= 2 && raw.size() % 2 == 0 && raw.back() == '\0' &&
+               (raw[raw.size() - 2] == '\n' || raw[raw.size() - 2] == '\r');
+    }
+    return raw.endsWith('\n') || raw.endsWith('\r');
+}
+
+// The last line of a file may lack its line end; a line added below it needs one.
+void endLine(IniLine& line, TextEncoding encoding) {
+    if (hasLineEnd(line.raw, encoding))
+        return;
+    if (encoding == TextEncoding::Utf16LE && line.raw.size() % 2 != 0)
+        line.raw.chop(1); // half a code unit carries no character
+    line.raw += *encodeText(u"\r\n", encoding);
+}
+
+QStringList distinctNames(const IniDocument& document, QStringView section, bool keys) {
+    QStringList names;
+    QSet<QString> seen;
+    bool inside = false;
+    for (const IniLine& line : document.lines) {
+        if (isSection(line))
+            inside = keys && sameName(line.name, section);
+        const bool wanted = keys ? inside && isKey(line) : isSection(line);
+        if (wanted && !line.name.isEmpty() && !seen.contains(line.name.toCaseFolded())) {
+            seen.insert(line.name.toCaseFolded());
+            names.append(line.name);
+        }
+    }
+    return names;
+}
+
+// The predicate sees the lines in file order, so it may track the current section.
+template <typename Predicate> bool removeLines(IniDocument& document, Predicate remove) {
+    std::vector<IniLine> kept;
+    kept.reserve(document.lines.size());
+    for (IniLine& line : document.lines) {
+        if (!remove(line))
+            kept.push_back(std::move(line));
+    }
+    const bool changed = kept.size() != document.lines.size();
+    document.lines = std::move(kept);
+    return changed;
+}
+
+} // namespace
+
+IniDocument parseIni(QByteArrayView bytes) {
+    DecodedText decoded = decodeText(bytes);
+    IniDocument document;
+    document.encoding = decoded.encoding;
+    document.byteOrderMark = decoded.byteOrderMark;
+    const QByteArrayView body = bytes.sliced(decoded.byteOrderMark.size());
+    const QString& text = decoded.text;
+
+    const auto textLines = splitLines(text.size(), [&](qsizetype i) { return text[i].unicode(); });
+    const int unit = codeUnitSize(decoded.encoding);
+    const auto byteUnitAt = [&](qsizetype i) -> char16_t {
+        if (unit == 1)
+            return static_cast<unsigned char>(body[i]);
+        if (2 * i + 1 >= body.size())
+            return QChar::ReplacementCharacter;
+        return char16_t(static_cast<unsigned char>(body[2 * i]) |
+                        static_cast<unsigned char>(body[2 * i + 1]) << 8);
+    };
+    const auto byteLines = splitLines((body.size() + unit - 1) / unit, byteUnitAt);
+    Q_ASSERT(textLines.size() == byteLines.size());
+
+    document.lines.reserve(byteLines.size());
+    for (std::size_t n = 0; n < byteLines.size(); ++n) {
+        IniLine line;
+        if (n < textLines.size()) {
+            const LineSpan& span = textLines[n];
+            line = classify(QStringView(text).sliced(span.begin, span.contentEnd - span.begin));
+        }
+        const qsizetype from = byteLines[n].begin * unit;
+        const qsizetype to = std::min(byteLines[n].end * unit, body.size());
+        line.raw = body.sliced(from, to - from).toByteArray();
+        document.lines.push_back(std::move(line));
+    }
+    return document;
+}
+
+QByteArray serializeIni(const IniDocument& document) {
+    qsizetype size = document.byteOrderMark.size();
+    for (const IniLine& line : document.lines)
+        size += line.raw.size();
+    QByteArray bytes;
+    bytes.reserve(size);
+    bytes += document.byteOrderMark;
+    for (const IniLine& line : document.lines)
+        bytes += line.raw;
+    return bytes;
+}
+
+QStringList iniSectionNames(const IniDocument& document) {
+    return distinctNames(document, {}, false);
+}
+
+QStringList iniKeyNames(const IniDocument& document, QStringView section) {
+    return distinctNames(document, section, true);
+}
+
+std::optional<QString> iniValue(const IniDocument& document, QStringView section, QStringView key) {
+    bool inside = false;
+    for (const IniLine& line : document.lines) {
+        if (isSection(line))
+            inside = sameName(line.name, section);
+        else if (inside && isKey(line) && sameName(line.name, key))
+            return line.value;
+    }
+    return std::nullopt;
+}
+
+bool setIniValue(IniDocument& document, const QString& section, const QString& key,
+                 const QString& value) {
+    if (!canStoreSectionName(section) || !canStoreKeyName(key) || !canStoreValue(value))
+        return false;
+    // Reading trims blanks; enclosing quotation marks keep them, and reading removes the
+    // marks again, so the value reads back as given.
+    const QString stored = hasBlankEnds(value) ? u'"' + value + u'"' : value;
+    const TextEncoding encoding = document.encoding;
+
+    std::optional<std::size_t> header;
+    std::optional<std::size_t> lastKey;
+    std::optional<std::size_t> existing;
+    bool inside = false;
+    for (std::size_t i = 0; i < document.lines.size(); ++i) {
+        const IniLine& line = document.lines[i];
+        if (isSection(line)) {
+            inside = sameName(line.name, section);
+            if (inside && !header)
+                header = i;
+        } else if (inside && isKey(line)) {
+            lastKey = i;
+            if (!existing && sameName(line.name, key))
+                existing = i;
+        }
+    }
+
+    if (existing) {
+        IniLine& line = document.lines[*existing];
+        // The key keeps the spelling it has in the file.
+        const auto raw = encodeLine(line.name + u'=' + stored, encoding);
+        if (!raw)
+            return false;
+        line.value = stored;
+        line.raw = *raw;
+        return true;
+    }
+
+    const auto keyRaw = encodeLine(key + u'=' + stored, encoding);
+    if (!keyRaw)
+        return false;
+    IniLine keyLine{IniLine::Kind::Key, key, stored, *keyRaw};
+    if (header) {
+        const std::size_t above = lastKey ? *lastKey : *header;
+        endLine(document.lines[above], encoding);
+        document.lines.insert(document.lines.begin() + std::ptrdiff_t(above + 1),
+                              std::move(keyLine));
+        return true;
+    }
+
+    const auto headerRaw = encodeLine(u'[' + section + u']', encoding);
+    if (!headerRaw)
+        return false;
+    if (!document.lines.empty())
+        endLine(document.lines.back(), encoding);
+    document.lines.push_back({IniLine::Kind::Section, section, {}, *headerRaw});
+    document.lines.push_back(std::move(keyLine));
+    return true;
+}
+
+bool eraseIniSection(IniDocument& document, QStringView section) {
+    bool inside = false;
+    return removeLines(document, [&](const IniLine& line) {
+        if (isSection(line))
+            inside = sameName(line.name, section);
+        return inside;
+    });
+}
+
+bool deleteIniKey(IniDocument& document, QStringView section, QStringView key) {
+    bool inside = false;
+    return removeLines(document, [&](const IniLine& line) {
+        if (isSection(line)) {
+            inside = sameName(line.name, section);
+            return false;
+        }
+        return inside && isKey(line) && sameName(line.name, key);
+    });
+}
+
+bool canStoreSectionName(const QString& name) {
+    return !name.isEmpty() && !hasBlankEnds(name) && !name.contains(u'\r') &&
+           !name.contains(u'\n') && QStringView(name).isValidUtf16();
+}
+
+bool canStoreKeyName(const QString& name) {
+    return canStoreSectionName(name) && !name.contains(u'=') && !name.startsWith(u'[') &&
+           !name.startsWith(u';');
+}
+
+bool canStoreValue(const QString& value) {
+    return !value.contains(u'\r') && !value.contains(u'\n') && QStringView(value).isValidUtf16();
+}
+
+QString unquoteValue(const QString& value) {
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        return value.sliced(1, value.size() - 2);
+    return value;
+}

@@ -1,0 +1,85 @@
+#include "X11Session.h"
+
+#include <QDir>
+#include <QPoint>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A started entry: a script that records its working directory and arguments.
+class Popup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!session.ok())
+            GTEST_SKIP() << "no X server";
+        QDir(sandbox.dir()).mkpath("bin dir");
+        QFile script(recorder());
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > \"" +
+                     record().toUtf8() + ".tmp\"\nmv \"" + record().toUtf8() + ".tmp\" \"" +
+                     record().toUtf8() + "\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    QString recorder() const { return sandbox.dir() + "/bin dir/rec.sh"; }
+    QString record() const { return sandbox.dir() + "/record.txt"; }
+    QByteArray entries() const {
+        const QByteArray rec = recorder().toUtf8();
+        return "[Werkzeuge]\r\n"
+               "beta=\"\"" + rec + "\" eins \"zwei drei\" $HOME;x\"\r\n"
+               "Alpha=\"\"" + rec + "\" alpha\"\r\n"
+               "gamma=\"\"" + rec + "\" gamma\"\r\n";
+    }
+    // Starts the launcher with the pointer at `at` and returns the menu's window id.
+    QString startMenu(QPoint at = {300, 200}) {
+        // No --sync: it would wait forever when the pointer is already there.
+        session.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        sandbox.writeEntryFile(entries());
+        QProcess& process = sandbox.start({"werkzeuge"});
+        QStringList windows;
+        X11Session::waitFor([&] { return !(windows = session.windowsOfPid(process.processId())).isEmpty(); });
+        return windows.value(0);
+    }
+    QString recorded() {
+        X11Session::waitFor([&] { return QFileInfo::exists(record()); }, 5000);
+        return QString::fromUtf8(readFile(record()));
+    }
+
+    X11Session session;
+    Sandbox sandbox{session};
+};
+
+TEST_F(Popup, OpensAtThePointerAndStartsAClickedEntryWithItsArguments) {
+    const QString menu = startMenu();
+    ASSERT_FALSE(menu.isEmpty());
+    const QString geometry = session.xdotool({"getwindowgeometry", menu});
+    EXPECT_TRUE(geometry.contains("Position: 300,200")) << geometry.toStdString();
+    EXPECT_TRUE(session.windowsNamed("Einträge hinzufügen").isEmpty());
+
+    // The first item, Alpha, lies right below the menu's top edge.
+    session.xdotool({"mousemove", "--sync", "330", "210"});
+    session.xdotool({"click", "1"});
+    EXPECT_EQ(sandbox.finish(5000), 0);
+    EXPECT_EQ(recorded(), sandbox.dir() + "/bin dir\n[alpha]\n");
+}
+
+TEST_F(Popup, AnAcceleratorKeyStartsItsEntry) {
+    ASSERT_FALSE(startMenu().isEmpty());
+    session.xdotool({"key", "b"});
+    EXPECT_EQ(sandbox.finish(5000), 0);
+    // Nothing in the command line reaches a shell: "$HOME;x" arrives as written.
+    EXPECT_EQ(recorded(), sandbox.dir() + "/bin dir\n[eins]\n[zwei drei]\n[$HOME;x]\n");
+}
+
+TEST_F(Popup, EscapeAndCancelStartNothingAndEndTheLauncher) {
+    for (const QString key : {"Escape", "r"}) { // "r": Abb&rechen, A and B being taken
+        ASSERT_FALSE(startMenu().isEmpty());
+        session.xdotool({"key", key});
+        EXPECT_EQ(sandbox.finish(5000), 0) << key.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(record()));
+    }
+}
+
+} // namespace

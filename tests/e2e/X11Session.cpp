@@ -1,0 +1,130 @@
+#include "X11Session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <unistd.h>
+
+X11Session::X11Session() : m_xvfb(std::make_unique<QProcess>()) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    m_xvfb->setProgram("Xvfb");
+    m_xvfb->setArguments({"-displayfd", QString::number(fds[1]), "-screen", "0", "1280x1024x24",
+                          "-nolisten", "tcp", "-noreset"});
+    m_xvfb->setChildProcessModifier([fd = fds[0]] { ::close(fd); });
+    m_xvfb->start();
+    ::close(fds[1]);
+    QByteArray number;
+    char c;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(fds[0]);
+    if (number.isEmpty())
+        return;
+    m_display = ":" + QString::fromLatin1(number);
+    m_windowManager = std::make_unique<QProcess>();
+    m_windowManager->setProcessEnvironment(environment());
+    m_windowManager->start("openbox", {"--sm-disable"});
+    waitFor([this] { return !run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("not found"); });
+}
+
+X11Session::~X11Session() {
+    for (QProcess* p : {m_windowManager.get(), m_xvfb.get()}) {
+        if (p && p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(3000))
+                p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+}
+
+QProcessEnvironment X11Session::environment() const {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_display);
+    env.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("WAYLAND_DISPLAY");
+    return env;
+}
+
+QString X11Session::run(const QString& program, const QStringList& arguments) const {
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000))
+        process.kill();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QStringList X11Session::windowsNamed(const QString& name) const {
+    return xdotool({"search", "--onlyvisible", "--name", name}).split('\n', Qt::SkipEmptyParts);
+}
+
+QStringList X11Session::windowsOfPid(qint64 pid) const {
+    return xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)})
+        .split('\n', Qt::SkipEmptyParts);
+}
+
+void X11Session::closeWindow(const QString& window) const {
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "alt+F4"});
+}
+
+bool X11Session::waitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+Sandbox::Sandbox(const X11Session& session) : m_session(session) {
+    QFile::copy(TARNELLO_EXE, executable());
+    QDir().mkpath(dataHome());
+}
+
+Sandbox::~Sandbox() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+void Sandbox::writeEntryFile(const QByteArray& content) const {
+    QFile file(entryFile());
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+}
+
+QProcess& Sandbox::start(const QStringList& arguments) {
+    auto env = m_session.environment();
+    env.insert("XDG_DATA_HOME", dataHome());
+    m_process.setProcessEnvironment(env);
+    m_process.setWorkingDirectory(dir());
+    m_process.start(executable(), arguments);
+    m_process.waitForStarted(10000);
+    return m_process;
+}
+
+int Sandbox::finish(int timeoutMs) {
+    if (!m_process.waitForFinished(timeoutMs)) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+        return -1;
+    }
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
