@@ -3,8 +3,6 @@
 // override-redirect window (a popup menu) is mapped, and the process's peak resident
 // memory. The program is ended with SIGTERM once the menu is up.
 //   popup_latency <program> [arguments…]
-#include <xcb/xcb.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 int main(int argc, char** argv) {
     if (argc < 2) {

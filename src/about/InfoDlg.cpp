@@ -1,15 +1,25 @@
 #include "about/InfoDlg.h"
 
+#include "about/BusyWait.h"
+#include "about/FormDecoration.h"
+#include "about/FormatByteSize.h"
 #include "about/Maker.h"
+#include "about/Marquee.h"
+#include "about/MarqueeBackground.h"
 #include "about/RandomColor.h"
+#include "about/VideoBackdrop.h"
 #include "controls/FlatButton.h"
+#include "controls/Gauge.h"
 #include "controls/QuendelLabel.h"
 #include "controls/TransparentPicture.h"
 #include "platform/Application.h"
+#include "platform/CycleCounter.h"
+#include "platform/MemoryInfo.h"
 #include "platform/ShellOpen.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
 #include <QFrame>
@@ -144,7 +154,7 @@ void TInfo::createComponents() {
 
     RAMTotal = label(this, "RAMTotal", QPoint(344, 220), typeface("Arial", 13, true));
     RAMFree = label(this, "RAMFree", QPoint(344, 236), typeface("Arial", 13, true));
-    RAM = named(new QWidget(this), "RAM");
+    RAM = named(new TGauge(this), "RAM");
     RAM->setGeometry(344, 197, 121, 24);
     Label2 = label(this, "Label2", QPoint(344, 178), typeface("Arial", 16, true));
     Label2->setText(QStringLiteral("RAM-Info"));
@@ -208,7 +218,9 @@ void TInfo::FormCreate() {
     Application::processMessages();
     // The window manager's close (its menu, Alt+F4) is refused in closeEvent: the dialog
     // closes only through its own ways, each of which stops the marquee first.
-    // The backdrop of Video is painted here once the decoration exists.
+    Video->setPixmap(QPixmap::fromImage(
+        PaintVideoBackdrop(QImage(QStringLiteral(":/pictures/logo.png")),
+                           RandomBackdropLayout(*QRandomGenerator::global()), Video->size())));
     EMail->setToolTip(QLatin1String(Maker::EMail));
     setAutoSizeCaption(EMail, QLatin1String(Maker::Name));
 }
@@ -237,11 +249,19 @@ void TInfo::ShowModal() {
 }
 
 void TInfo::FormShow() {
-    // The marquee's speed calibration (DelayLoops) runs here once the marquee exists.
+    // Calibrated once per run: the measurement blocks for half a second.
+    if (DelayLoops == 0)
+        DelayLoops = DelayLoopsFor(MeasureCpuMHz());
     invChange->start();
     aniTimer->start();
-    // The memory figures are written here once the gauge exists.
+    const MemoryInfo memory = GetMemoryInfo();
+    RAMTotal->setText(QStringLiteral("Gesamt: ") + FormatByteSize(memory.total, 1, false));
+    RAMTotal->adjustSize();
+    RAM->resize(RAMTotal->width(), RAM->height());
+    RAM->setMaxValue(qint64(memory.total));
+    showFreeMemory(memory);
     AccentColor = RandomLightColor(*QRandomGenerator::global());
+    RAM->setForeColor(AccentColor);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen)
@@ -269,7 +289,7 @@ void TInfo::FormClose() {
     StopMarquee = true;
     MarqueeReady = false;
     aniTimer->stop();
-    // The marquee's pictures are released here once the marquee exists.
+    m_marquee.release();
     invChange->stop();
     QObject::disconnect(m_deactivation);
     m_deactivation = {};
@@ -312,13 +332,33 @@ void TInfo::WebClick() {
     OKClick();
 }
 
-void TInfo::invChangeTimer() {
-    // The free memory is refreshed here once the gauge exists.
+void TInfo::showFreeMemory(const MemoryInfo& memory) {
+    RAMFree->setText(QStringLiteral("Frei: ") + FormatByteSize(memory.available, 1, false));
+    RAMFree->adjustSize();
+    RAM->setProgress(qint64(memory.total - memory.available));
 }
 
+void TInfo::invChangeTimer() {
+    showFreeMemory(GetMemoryInfo());
+}
+
+// The marquee runs inside this handler until the dialog closes, serving the event queue
+// between frames; the calibrated busy wait sets its speed.
 void TInfo::aniTimerTimer() {
     aniTimer->stop();
-    // The marquee runs here once it exists.
+    StopMarquee = false;
+    m_marquee.setup(MarqueeFont(), MarqueeText, Ani->size(), MarqueePicture());
+    MarqueeReady = true;
+    Ani->update();
+    while (!StopMarquee) {
+        BusyWait(DelayLoops);
+        QCoreApplication::processEvents();
+        // A close handled just now has hidden the dialog already.
+        if (StopMarquee)
+            break;
+        const int x = m_marquee.step();
+        Ani->repaint(QRect(x, 0, m_marquee.frame().width(), Ani->height()));
+    }
 }
 
 void TInfo::EMailMouseEnter(QObject*) {
@@ -349,12 +389,18 @@ void TInfo::EMailMouseUp(QObject* sender, Qt::MouseButton) {
         setTextColor(link, LinkColor);
 }
 
-void TInfo::AniPaint(QPainter&) {
-    // The marquee draws itself here once it exists; until then the bar stays black.
+void TInfo::AniPaint(QPainter& canvas) {
+    if (MarqueeReady)
+        m_marquee.paint(canvas);
 }
 
-void TInfo::FormPaint(QPainter&) {
-    // The gradient, corner triangles and angled names are drawn here once they exist.
+void TInfo::FormPaint(QPainter& canvas) {
+    if (m_formBackground.size() != size())
+        m_formBackground = QImage(size(), QImage::Format_RGB32);
+    PaintFormBackground(m_formBackground, AccentColor, Qt::black, Video->y() + Video->height());
+    canvas.drawImage(0, 0, m_formBackground);
+    canvas.setFont(font());
+    PaintAngledNames(canvas, ApName->text(), AccentColor, OK->geometry());
 }
 
 void TInfo::AniMouseDown(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "about/Marquee.h"
 #include "platform/AnimateWindow.h"
 
 #include <QColor>
@@ -19,6 +20,8 @@ class QPainter;
 class QTimer;
 class QVariantAnimation;
 class TFlatButton;
+class TGauge;
+struct MemoryInfo;
 class TQuendelLabel;
 
 // The about dialog: a borderless black window, created hidden at every normal start and
@@ -42,7 +45,7 @@ public:
     TQuendelLabel* EMail;
     QLabel* RAMTotal;
     QLabel* RAMFree;
-    QWidget* RAM; // the memory gauge's place
+    TGauge* RAM;
     QLabel* Label2;
     QWidget* Ani; // the marquee bar
     QLabel* CaptionIcon;
@@ -89,6 +92,10 @@ private:
     void requestClose();
     void popupCaptionMenu(QPoint globalPos);
     void applicationStateChanged(Qt::ApplicationState state);
+    void showFreeMemory(const MemoryInfo& memory);
+
+    MarqueeAnimator m_marquee;
+    QImage m_formBackground;
 
     QEventLoop* m_loop = nullptr;
     bool m_closeRequested = false;

@@ -9,7 +9,8 @@
 
 QString topLevelErrorText(const std::exception& error, const QString& moduleName) {
     const auto* known = dynamic_cast<const Exception*>(&error);
-    const QString kind = known ? QString::fromLatin1(known->className()) : QStringLiteral("Exception");
+    const QString kind =
+        known ? QString::fromLatin1(known->className()) : QStringLiteral("Exception");
     QString message = known ? known->message() : QString::fromLocal8Bit(error.what());
     if (!message.isEmpty() && !message.endsWith(u'.'))
         message += u'.';
@@ -22,7 +23,10 @@ QString topLevelErrorText(const std::exception& error, const QString& moduleName
 }
 
 void showTopLevelError(const std::exception& error) {
-    MessageBox::show(nullptr, {QMessageBox::Critical, QStringLiteral("Anwendungsfehler"),
+    MessageBox::show(nullptr, {QMessageBox::Critical,
+                               QStringLiteral("Anwendungsfehler"),
                                topLevelErrorText(error, QFileInfo(ParamStr(0)).fileName()),
-                               {QStringLiteral("OK")}, 0, 0});
+                               {QStringLiteral("OK")},
+                               0,
+                               0});
 }

@@ -17,16 +17,22 @@ void RunUninstall() {
     Application::setTitle(QStringLiteral("Tarnello [Deinstallation]"));
     QApplication::beep();
     const int answer = MessageBox::show(
-        nullptr, {QMessageBox::Warning, QStringLiteral("Warnung"),
+        nullptr, {QMessageBox::Warning,
+                  QStringLiteral("Warnung"),
                   QStringLiteral("Soll der Tarnello wirklich deinstalliert werden? Dabei wird auch "
                                  "die Liste der Menüs gelöscht."),
-                  {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, Yes, No});
+                  {QStringLiteral("&Ja"), QStringLiteral("&Nein")},
+                  Yes,
+                  No});
     if (answer != Yes)
         return;
     SafeFile::remove(entryFilePath(ParamStr(0)));
     SetUninstallEntry(QStringLiteral("Tarnello"), uninstallCommand(ParamStr(0)), true,
                       QStringLiteral("Tarnel"));
-    MessageBox::show(nullptr, {QMessageBox::Information, QStringLiteral("Deinstallation abgeschlossen"),
+    MessageBox::show(nullptr, {QMessageBox::Information,
+                               QStringLiteral("Deinstallation abgeschlossen"),
                                QStringLiteral("Der Tarnello wurde erfolgreich deinstalliert."),
-                               {QStringLiteral("OK")}, 0, 0});
+                               {QStringLiteral("OK")},
+                               0,
+                               0});
 }

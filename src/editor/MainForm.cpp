@@ -1,5 +1,6 @@
 #include "editor/MainForm.h"
 
+#include "about/InfoDlg.h"
 #include "editor/InputQuery.h"
 #include "editor/SortedListBox.h"
 #include "launcher/KeySort.h"
@@ -7,10 +8,12 @@
 #include "launcher/PopupMenuMode.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
+#include "platform/WindowMenu.h"
 #include "store/IniDocument.h"
 #include "store/IniFile.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,6 +22,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -80,6 +84,13 @@ TForm1::~TForm1() {
 }
 
 void TForm1::createComponents() {
+    SystemMenu = new WindowMenu(this, [this](int command) {
+        Application::guarded([this, command] { WMSysCommand(command); });
+    });
+    SystemMenu->setObjectName(QStringLiteral("SystemMenu"));
+    auto* windowMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(windowMenuKey, &QShortcut::activated, this,
+            [this] { SystemMenu->exec(mapToGlobal(QPoint(0, 0))); });
     setWindowTitle(QStringLiteral("Einträge hinzufügen"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -94,7 +105,8 @@ void TForm1::createComponents() {
     PM = named(new QMenu(this), "PM");
     VirtualTimer = named(new QTimer(this), "VirtualTimer");
     VirtualTimer->setInterval(1);
-    connect(VirtualTimer, &QTimer::timeout, this, Application::handler([this] { VirtualTimerTimer(); }));
+    connect(VirtualTimer, &QTimer::timeout, this,
+            Application::handler([this] { VirtualTimerTimer(); }));
 
     Parameters = listBox(this, "Parameters", {16, 40});
     MenuItems = listBox(this, "MenuItems", {184, 40});
@@ -107,8 +119,8 @@ void TForm1::createComponents() {
     Label1 = label(this, "Label1", QStringLiteral("&Parameter:"), {16, 16, 51, 13}, Parameters);
     Label2 = label(this, "Label2", QStringLiteral("Menü&einträge:"), {184, 16, 68, 13}, MenuItems);
     Label2->setEnabled(false);
-    CommandLabel = label(this, "CommandLabel", QStringLiteral("Befehls&zeile:"), {352, 16, 59, 13},
-                         Command);
+    CommandLabel =
+        label(this, "CommandLabel", QStringLiteral("Befehls&zeile:"), {352, 16, 59, 13}, Command);
     CommandLabel->setEnabled(false);
 
     const QString addGlyph = QStringLiteral(":/glyphs/add.png");
@@ -129,9 +141,12 @@ void TForm1::createComponents() {
             Application::handler([this] { ParametersClick(); }));
     connect(MenuItems, &QListWidget::itemSelectionChanged, this,
             Application::handler([this] { MenuItemsClick(); }));
-    connect(Command, &QLineEdit::textChanged, this, Application::handler([this] { CommandChange(); }));
-    connect(AddParam, &QToolButton::clicked, this, Application::handler([this] { AddParamClick(); }));
-    connect(DelParam, &QToolButton::clicked, this, Application::handler([this] { DelParamClick(); }));
+    connect(Command, &QLineEdit::textChanged, this,
+            Application::handler([this] { CommandChange(); }));
+    connect(AddParam, &QToolButton::clicked, this,
+            Application::handler([this] { AddParamClick(); }));
+    connect(DelParam, &QToolButton::clicked, this,
+            Application::handler([this] { DelParamClick(); }));
     connect(AddItem, &QToolButton::clicked, this, Application::handler([this] { AddItemClick(); }));
     connect(DelItem, &QToolButton::clicked, this, Application::handler([this] { DelItemClick(); }));
     connect(Search, &QToolButton::clicked, this, Application::handler([this] { SearchClick(); }));
@@ -149,7 +164,9 @@ void TForm1::popupBranch() {
     QStringList keys = m_iniFile->ReadSection(ParamStr(1));
     sortKeys(keys);
     Application::setShowMainForm(false);
-    buildPopupItems(*PM, keys, [this](QAction* item) { Application::guarded([this, item] { MenuCall(item); }); });
+    buildPopupItems(*PM, keys, [this](QAction* item) {
+        Application::guarded([this, item] { MenuCall(item); });
+    });
     const QPoint pointer = QCursor::pos();
     keys.clear();
     PM->exec(pointer);
@@ -159,6 +176,7 @@ void TForm1::popupBranch() {
 
 void TForm1::editorBranch() {
     setWindowIcon(Application::icon());
+    SystemMenu->appendItem(SC_INFO, QStringLiteral("&Info"));
     SortedListBox::fill(*Parameters, m_iniFile->ReadSections());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
@@ -220,11 +238,13 @@ void TForm1::addName(QListWidget* list, const QString& caption, const QString& f
 }
 
 void TForm1::AddParamClick() {
-    addName(Parameters, QStringLiteral("Parameter"), QStringLiteral("Geben Sie den neuen Parameter an."));
+    addName(Parameters, QStringLiteral("Parameter"),
+            QStringLiteral("Geben Sie den neuen Parameter an."));
 }
 
 void TForm1::AddItemClick() {
-    addName(MenuItems, QStringLiteral("Menüeintrag"), QStringLiteral("Geben Sie den neuen Eintrag an."));
+    addName(MenuItems, QStringLiteral("Menüeintrag"),
+            QStringLiteral("Geben Sie den neuen Eintrag an."));
 }
 
 void TForm1::DelParamClick() {
@@ -259,4 +279,16 @@ void TForm1::CommandChange() {
     if (!parameter || !entry)
         return;
     m_iniFile->WriteString(*parameter, *entry, u'"' + Command->text() + u'"');
+}
+
+void TForm1::WMSysCommand(int command) {
+    WindowMenu::handleStandardCommand(this, command);
+    if (command == SC_INFO)
+        ShowInfo(Application::title(), QStringLiteral("2001"), Application::icon());
+}
+
+// A right click on the window's free area opens the window menu; the lists and the edit
+// keep their own menus.
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    SystemMenu->exec(event->globalPos());
 }

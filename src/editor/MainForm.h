@@ -13,6 +13,7 @@ class QListWidget;
 class QMenu;
 class QTimer;
 class QToolButton;
+class WindowMenu;
 
 // The main window: the popup launcher when started with a parameter that names a section
 // with entries, otherwise the editor of the entry file.
@@ -53,7 +54,16 @@ public:
     void VirtualTimerTimer();
     void UpdateControls();
 
+    // The window menu's command that opens the about dialog.
+    static constexpr int SC_INFO = 0xF200;
+    WindowMenu* SystemMenu;
+    // Every command chosen in the window menu arrives here.
+    void WMSysCommand(int command);
+
     const IniFile* iniFile() const { return m_iniFile.get(); }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void createComponents();

@@ -30,8 +30,9 @@ void buildPopupItems(QMenu& menu, const QStringList& sortedKeys,
         if (names[i] != QLatin1String("Line")) {
             // The choice is handled after the menu has closed, when pending events are
             // processed, so the launch never runs inside the menu's own loop.
-            QObject::connect(action, &QAction::triggered, &menu,
-                             [menuCall, action] { menuCall(action); }, Qt::QueuedConnection);
+            QObject::connect(
+                action, &QAction::triggered, &menu, [menuCall, action] { menuCall(action); },
+                Qt::QueuedConnection);
         }
         menu.addAction(action);
     }

@@ -39,7 +39,9 @@ template <class Handler> void guarded(Handler&& handler) {
 
 // A slot for connect() that runs `handler` guarded.
 template <class Handler> auto handler(Handler handler) {
-    return [handler = std::move(handler)](auto&&...) { guarded(handler); };
+    return [handler = std::move(handler)](auto&&...) {
+        guarded(handler);
+    };
 }
 
 } // namespace Application

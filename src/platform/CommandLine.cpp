@@ -15,7 +15,9 @@ bool isSeparator(QChar c) {
 // Reads the token that starts at `pos` (after skipping separators and empty quote pairs)
 // and leaves `pos` where the token ended.
 QString nextToken(QStringView line, qsizetype& pos) {
-    const auto at = [&](qsizetype i) { return i < line.size() ? line[i] : QChar(0); };
+    const auto at = [&](qsizetype i) {
+        return i < line.size() ? line[i] : QChar(0);
+    };
     for (;;) {
         if (isSeparator(at(pos)))
             ++pos;

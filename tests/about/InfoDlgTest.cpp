@@ -225,22 +225,28 @@ TEST_F(InfoDialog, LinksTurnRedWhilePressedAndOnlyALeftClickFollowsThem) {
 
 TEST_F(InfoDialog, TheMailLinksUnderlineFollowsThePointer) {
     bool atStart = false, over = true, away = true;
+    bool grown = false;
     showAndRun([&] {
         atStart = info->EMail->font().underline();
-        // While it grows the dialog takes the pointer only where it is already shown.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return info->mask().isEmpty(); }, 2000));
-        QWindow* window = info->windowHandle();
-        const QPoint onLink = info->EMail->geometry().center(), offLink(100, 440);
-        QTest::mouseMove(window, offLink);
-        QTest::mouseMove(window, onLink);
-        QTest::mouseMove(window, offLink);
-        away = info->EMail->font().underline();
-        QTest::mouseMove(window, onLink);
-        over = info->EMail->font().underline();
-        QTest::mouseMove(window, offLink);
-        away = away || info->EMail->font().underline();
-        info->OKClick();
+        // While it grows the dialog takes the pointer only where it is already shown. No
+        // waiting in here: the marquee's loop runs from the next timer tick on and would
+        // hold any wait below it, so the pointer moves come from a later tick of their own.
+        QTimer::singleShot(400, info.get(), [&] {
+            grown = info->mask().isEmpty();
+            QWindow* window = info->windowHandle();
+            const QPoint onLink = info->EMail->geometry().center(), offLink(100, 440);
+            QTest::mouseMove(window, offLink);
+            QTest::mouseMove(window, onLink);
+            QTest::mouseMove(window, offLink);
+            away = info->EMail->font().underline();
+            QTest::mouseMove(window, onLink);
+            over = info->EMail->font().underline();
+            QTest::mouseMove(window, offLink);
+            away = away || info->EMail->font().underline();
+            info->OKClick();
+        });
     });
+    EXPECT_TRUE(grown);
     EXPECT_TRUE(atStart);
     EXPECT_TRUE(over);
     EXPECT_FALSE(away);

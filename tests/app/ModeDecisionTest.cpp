@@ -1,6 +1,7 @@
 #include "editor/MainForm.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
+#include "platform/WindowMenu.h"
 #include "store/IniFile.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ TEST_F(ModeDecision, ASectionWithKeysInAnyCaseOpensThePopup) {
     EXPECT_TRUE(form.VirtualTimer->isActive());
     EXPECT_EQ(form.VirtualTimer->interval(), 1);
     EXPECT_EQ(form.Parameters->count(), 0);
+    EXPECT_EQ(form.SystemMenu->item(TForm1::SC_INFO), nullptr);
 }
 
 TEST_F(ModeDecision, OtherwiseTheEditorOpensWithAllParameters) {

@@ -1,4 +1,5 @@
 #include "app/TopLevelError.h"
+
 #include "platform/Registry.h"
 
 #include <QRegularExpression>

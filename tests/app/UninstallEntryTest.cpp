@@ -1,4 +1,5 @@
 #include "app/UninstallEntry.h"
+
 #include "platform/Registry.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "X11Session.h"
 
 #include <QDir>
-#include <QPoint>
 #include <QFile>
 #include <QFileInfo>
+#include <QPoint>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,9 +28,14 @@ protected:
     QByteArray entries() const {
         const QByteArray rec = recorder().toUtf8();
         return "[Werkzeuge]\r\n"
-               "beta=\"\"" + rec + "\" eins \"zwei drei\" $HOME;x\"\r\n"
-               "Alpha=\"\"" + rec + "\" alpha\"\r\n"
-               "gamma=\"\"" + rec + "\" gamma\"\r\n";
+               "beta=\"\"" +
+               rec +
+               "\" eins \"zwei drei\" $HOME;x\"\r\n"
+               "Alpha=\"\"" +
+               rec +
+               "\" alpha\"\r\n"
+               "gamma=\"\"" +
+               rec + "\" gamma\"\r\n";
     }
     // Starts the launcher with the pointer at `at` and returns the menu's window id.
     QString startMenu(QPoint at = {300, 200}) {
@@ -39,7 +44,8 @@ protected:
         sandbox.writeEntryFile(entries());
         QProcess& process = sandbox.start({"werkzeuge"});
         QStringList windows;
-        X11Session::waitFor([&] { return !(windows = session.windowsOfPid(process.processId())).isEmpty(); });
+        X11Session::waitFor(
+            [&] { return !(windows = session.windowsOfPid(process.processId())).isEmpty(); });
         return windows.value(0);
     }
     QString recorded() {

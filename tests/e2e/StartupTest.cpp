@@ -15,7 +15,8 @@ protected:
     // Waits for a window titled `title`, then presses `key` in it until it has gone.
     bool answer(const QString& title, const QString& key) {
         QStringList windows;
-        if (!X11Session::waitFor([&] { return !(windows = session.windowsNamed(title)).isEmpty(); }))
+        if (!X11Session::waitFor(
+                [&] { return !(windows = session.windowsNamed(title)).isEmpty(); }))
             return false;
         return X11Session::waitFor([&] {
             session.xdotool({"windowactivate", "--sync", windows.first()});

@@ -30,7 +30,9 @@ X11Session::X11Session() : m_xvfb(std::make_unique<QProcess>()) {
     m_windowManager = std::make_unique<QProcess>();
     m_windowManager->setProcessEnvironment(environment());
     m_windowManager->start("openbox", {"--sm-disable"});
-    waitFor([this] { return !run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("not found"); });
+    waitFor([this] {
+        return !run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("not found");
+    });
 }
 
 X11Session::~X11Session() {

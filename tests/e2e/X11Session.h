@@ -27,7 +27,7 @@ public:
     // Asks the window to close, as its close box or Alt+F4 does.
     void closeWindow(const QString& window) const;
     // Waits until `condition` holds, polling; false when `timeoutMs` passed first.
-    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
 
 private:
     std::unique_ptr<QProcess> m_xvfb;

@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+
 #include "platform/Exception.h"
 #include "platform/MessageBox.h"
 
@@ -14,8 +15,13 @@ TEST(ApplicationErrorText, AddsAFullStopOnlyAfterCharactersAboveIt) {
     } cases[] = {
         {"In /x/Executables.ini kann nicht geschrieben werden",
          "In /x/Executables.ini kann nicht geschrieben werden."},
-        {"Fertig.", "Fertig."}, {"Warum?", "Warum?."}, {"Pfad /", "Pfad /."},
-        {"Wert -", "Wert -"}, {"", ""}, {"Zahl 5", "Zahl 5."}, {"Ende!", "Ende!"},
+        {"Fertig.", "Fertig."},
+        {"Warum?", "Warum?."},
+        {"Pfad /", "Pfad /."},
+        {"Wert -", "Wert -"},
+        {"", ""},
+        {"Zahl 5", "Zahl 5."},
+        {"Ende!", "Ende!"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Application::errorText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown))
@@ -27,7 +33,8 @@ TEST(ApplicationErrorDisplay, ShowsAHandlersErrorCaptionedWithTheTitleAndCarries
     Application::setTitle("Tarnello");
     MessageBox::setNextAnswer(0);
     bool after = false;
-    Application::guarded([] { throw Exception("In /tmp/Executables.ini kann nicht geschrieben werden"); });
+    Application::guarded(
+        [] { throw Exception("In /tmp/Executables.ini kann nicht geschrieben werden"); });
     after = true;
     ASSERT_EQ(MessageBox::answered().size(), 1);
     const auto& box = MessageBox::answered().front();

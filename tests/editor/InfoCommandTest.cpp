@@ -1,0 +1,46 @@
+#include "EditorFixture.h"
+#include "about/InfoDlg.h"
+#include "platform/WindowMenu.h"
+
+#include <QAction>
+
+namespace {
+
+class InfoCommand : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        // The about dialog is modal by design; this test closes it itself.
+        m_watchdog.stop();
+    }
+};
+
+TEST_F(InfoCommand, TheEditorsWindowMenuEndsWithInfo) {
+    TForm1& form = openEditor();
+    QStringList items;
+    for (const QAction* action : form.SystemMenu->actions())
+        items << action->text();
+    EXPECT_EQ(items, (QStringList{"&Verschieben", "Mi&nimieren", "&Schließen", "&Info"}));
+    ASSERT_NE(form.SystemMenu->item(TForm1::SC_INFO), nullptr);
+}
+
+TEST_F(InfoCommand, OnlyItsExactIdentifierOpensTheAboutDialog) {
+    TInfo info;
+    TForm1& form = openEditor();
+
+    bool shown = false;
+    QTimer::singleShot(50, [&] {
+        shown = info.isVisible();
+        info.OKClick();
+    });
+    form.WMSysCommand(TForm1::SC_INFO);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(info.isVisible());
+    EXPECT_EQ(info.ApName->text(), "Tarnello");
+    EXPECT_EQ(info.ApAge->text(), "© 2001");
+
+    form.WMSysCommand(TForm1::SC_INFO + 1);
+    EXPECT_FALSE(info.isVisible());
+}
+
+} // namespace
