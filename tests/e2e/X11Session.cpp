@@ -29,10 +29,12 @@ X11Session::X11Session() : m_xvfb(std::make_unique<QProcess>()) {
     m_display = ":" + QString::fromLatin1(number);
     m_windowManager = std::make_unique<QProcess>();
     m_windowManager->setProcessEnvironment(environment());
-    m_windowManager->start("openbox", {"--sm-disable"});
-    waitFor([this] {
-        return !run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("not found");
-    });
+    // Openbox runs its startup command once it manages windows; a window mapped before
+    // that may never be shown.
+    const QString ready = m_runtimeDir.filePath("wm-ready");
+    m_windowManager->start("openbox", {"--sm-disable", "--startup", "touch '" + ready + "'"});
+    if (!waitFor([&] { return QFile::exists(ready); }))
+        m_display.clear();
 }
 
 X11Session::~X11Session() {
@@ -112,6 +114,7 @@ QProcess& Sandbox::start(const QStringList& arguments) {
     env.insert("XDG_DATA_HOME", dataHome());
     m_process.setProcessEnvironment(env);
     m_process.setWorkingDirectory(dir());
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start(executable(), arguments);
     m_process.waitForStarted(10000);
     return m_process;

@@ -1,0 +1,98 @@
+#include "StoreTestSupport.h"
+#include "StressOperations.h"
+#include "StressSupport.h"
+#include "store/IniDocument.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+#include <iostream>
+
+namespace {
+
+constexpr quint32 Seed = 20240611;
+constexpr int Kills = 300;
+
+// Comments, a blank line, a long section the operations never touch (so that every rewrite
+// takes long enough for kills to land inside it), LF line ends and a last line without
+// one: a rewrite that keeps all of this byte for byte only changed what it should.
+QByteArray initialFile() {
+    QByteArray bytes = "; Einträge für den Starter\r\n[Werkzeuge]\r\nEditor=notepad.exe\r\n\r\n"
+                       "[Archiv]\r\n";
+    for (int i = 0; i < 1500; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        bytes += "Eintrag" + n + "=\"/opt/archiv/programm" + n + "\" --option\r\n";
+    }
+    return bytes + "[Ende]\nSchluss=ganz unten";
+}
+
+std::string describe(const StressOperation& operation) {
+    const char* kinds[] = {"WriteString", "EraseSection", "DeleteKey"};
+    return std::string(kinds[int(operation.kind)]) + "(" + operation.section.toStdString() + ", " +
+           operation.key.toStdString() + ", " +
+           QString::number(operation.value.size()).toStdString() + " characters)";
+}
+
+// The file is long; a failure shows where it departs from the expected content.
+std::string difference(const QByteArray& actual, const QByteArray& expected) {
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    return "file of " + std::to_string(actual.size()) + " bytes, expected " +
+           std::to_string(expected.size()) + ", first difference at byte " + std::to_string(at) +
+           ": \"" + actual.mid(at, 60).toStdString() + "\" instead of \"" +
+           expected.mid(at, 60).toStdString() + "\"";
+}
+
+TEST(KilledWriter, EveryKillLeavesTheFileAsBeforeOrAfterTheInterruptedOperation) {
+    TempEntryFile file({}, fastDirectory());
+    writeBytes(file.path(), initialFile());
+    // The file as the writer must have left it after all operations before `next`.
+    IniDocument model = parseIni(initialFile());
+    qint64 next = 0;
+    QRandomGenerator random(Seed);
+    int finishedUnreported = 0;
+
+    for (int kill = 0; kill < Kills; ++kill) {
+        QProcess writer;
+        startStoreWriter(writer, {QStringLiteral("--operations"), file.path(),
+                                  QString::number(Seed), QString::number(next)});
+        // At least one completed operation puts the kill in the writing loop rather than in
+        // the start of the process; the random wait spreads it over the next operation.
+        QStringList lines;
+        ASSERT_TRUE(waitForLines(writer, lines, 1 + random.bounded(2)))
+            << writer.readAllStandardError().toStdString();
+        QThread::usleep(random.bounded(3000));
+        ASSERT_EQ(writer.state(), QProcess::Running)
+            << "the writer ended on its own: " << writer.readAllStandardError().toStdString();
+        writer.kill();
+        ASSERT_TRUE(writer.waitForFinished(10000));
+        lines += newLines(writer);
+
+        for (const QString& line : lines) {
+            ASSERT_EQ(line.toLongLong(), next) << "kill " << kill;
+            applyStressOperation(model, stressOperation(Seed, next));
+            ++next;
+        }
+        const QByteArray before = serializeIni(model);
+        const StressOperation interrupted = stressOperation(Seed, next);
+        IniDocument afterDocument = model;
+        applyStressOperation(afterDocument, interrupted);
+        const QByteArray after = serializeIni(afterDocument);
+
+        const QByteArray bytes = file.bytes();
+        if (bytes != before) {
+            // Done but not yet reported when the kill came.
+            ASSERT_TRUE(bytes == after)
+                << "kill " << kill << " in operation " << next << ", " << describe(interrupted)
+                << "; against the file before it: " << difference(bytes, before)
+                << "; against the file after it: " << difference(bytes, after);
+            model = std::move(afterDocument);
+            ++next;
+            ++finishedUnreported;
+        }
+    }
+    std::cout << Kills << " kills over " << next << " operations, " << finishedUnreported
+              << " of them done but unreported\n";
+}
+
+} // namespace
