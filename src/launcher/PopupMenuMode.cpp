@@ -21,11 +21,12 @@ void buildPopupItems(QMenu& menu, const QStringList& sortedKeys,
     const QStringList shown = assignAccelerators(captions);
     const QList<bool> visible = visibleAfterLineReduction(shown);
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        auto* action = new QAction(menuItemText(shown[i]), &menu);
+        const bool separator = shown[i] == Separator;
+        // A separator's text would be drawn beside its line.
+        auto* action = new QAction(separator ? QString() : menuItemText(shown[i]), &menu);
         action->setObjectName(names[i]);
         action->setData(shown[i]);
-        if (shown[i] == Separator)
-            action->setSeparator(true);
+        action->setSeparator(separator);
         action->setVisible(visible[i]);
         if (names[i] != QLatin1String("Line")) {
             // The choice is handled after the menu has closed, when pending events are

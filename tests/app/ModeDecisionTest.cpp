@@ -43,7 +43,7 @@ protected:
         QTimer::singleShot(0, [seen] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 for (QAction* action : menu->actions())
-                    seen->append(action->objectName() + '=' + action->text());
+                    seen->append(action->objectName() + '=' + action->data().toString());
                 menu->close();
             }
         });
