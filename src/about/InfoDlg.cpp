@@ -361,22 +361,24 @@ void TInfo::aniTimerTimer() {
     }
 }
 
-void TInfo::EMailMouseEnter(QObject*) {
-    QFont face = EMail->font();
+namespace {
+// The link's face is plain but for the underline.
+void setUnderlined(QWidget* link, bool underlined) {
+    QFont face = link->font();
     face.setBold(false);
     face.setItalic(false);
     face.setStrikeOut(false);
-    face.setUnderline(true);
-    EMail->setFont(face);
+    face.setUnderline(underlined);
+    link->setFont(face);
+}
+} // namespace
+
+void TInfo::EMailMouseEnter(QObject*) {
+    setUnderlined(EMail, true);
 }
 
 void TInfo::EMailMouseLeave(QObject*) {
-    QFont face = EMail->font();
-    face.setBold(false);
-    face.setItalic(false);
-    face.setStrikeOut(false);
-    face.setUnderline(false);
-    EMail->setFont(face);
+    setUnderlined(EMail, false);
 }
 
 void TInfo::EMailMouseDown(QObject* sender, Qt::MouseButton) {

@@ -7,22 +7,7 @@
 #include <sys/resource.h>
 #include <thread>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
-
 namespace {
-
-quint64 readCounter() {
-#if defined(__x86_64__) || defined(__i386__)
-    return __rdtsc();
-#else
-    // No time-stamp counter here: a nanosecond clock stands in, a "1000 MHz" counter.
-    return quint64(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                       std::chrono::steady_clock::now().time_since_epoch())
-                       .count());
-#endif
-}
 
 // Raising the priority keeps other work from stretching the measured half second. Only
 // privileged processes may do it; everyone else measures at normal priority.
@@ -65,9 +50,9 @@ double MeasureCpuMHz() {
     {
         PriorityRaise raise;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        first = readCounter();
+        first = readCycleCounter();
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        second = readCounter();
+        second = readCycleCounter();
     }
     return cycleRateMHz(first, second);
 }

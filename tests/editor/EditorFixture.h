@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtPrinters.h"
+
 #include "editor/InputQuery.h"
 #include "editor/MainForm.h"
 #include "platform/Application.h"
@@ -18,23 +20,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
-    *out << '"';
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\')
-            *out << c;
-        else
-            *out << "\\x"
-                 << "0123456789abcdef"[byte >> 4] << "0123456789abcdef"[byte & 15];
-    }
-    *out << '"';
-}
 
 // The editor on an entry file of the test's own: the executable is placed in a temporary
 // directory, so "Executables.ini" beside it is the file the form reads and writes.
