@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 // Characters are UTF-16 code units. A surrogate pair needs no care of its own: neither half
@@ -79,6 +80,46 @@ std::optional<QChar> ownAccelerator(QStringView caption) {
     return caption[mark + 1];
 }
 
+namespace {
+// The size of a largest matching between the work list's items and the free characters
+// their captions hold, found by augmenting paths from each character.
+std::size_t mostMarkable(const QStringList& captions, const std::vector<qsizetype>& work,
+                         const FreeSet& available) {
+    std::array<std::vector<std::size_t>, AcceleratorAlphabet.size()> holders;
+    for (std::size_t w = 0; w < work.size(); ++w) {
+        FreeSet seen{};
+        for (const QChar c : captions[work[w]]) {
+            const qsizetype slot = alphabetSlot(c);
+            if (slot >= 0 && available[slot] && !seen[slot]) {
+                seen[slot] = true;
+                holders[slot].push_back(w);
+            }
+        }
+    }
+    std::vector<qsizetype> slotOfItem(work.size(), -1);
+    std::vector<bool> visited;
+    const std::function<bool(qsizetype)> augment = [&](qsizetype slot) {
+        for (const std::size_t w : holders[slot]) {
+            if (visited[w])
+                continue;
+            visited[w] = true;
+            if (slotOfItem[w] < 0 || augment(slotOfItem[w])) {
+                slotOfItem[w] = slot;
+                return true;
+            }
+        }
+        return false;
+    };
+    std::size_t matched = 0;
+    for (qsizetype slot = 0; slot < qsizetype(holders.size()); ++slot) {
+        visited.assign(work.size(), false);
+        if (augment(slot))
+            ++matched;
+    }
+    return matched;
+}
+} // namespace
+
 QStringList assignAccelerators(const QStringList& captions) {
     QStringList firstPass = captions;
     FreeSet available;
@@ -103,8 +144,10 @@ QStringList assignAccelerators(const QStringList& captions) {
         work.push_back(i);
     }
 
-    const auto freeCount =
-        static_cast<std::size_t>(std::count(available.begin(), available.end(), true));
+    // No round can mark more items than a largest matching of items to distinct free
+    // characters of their captions; once one does, later rounds cannot replace it. Without
+    // this bound a long menu whose captions share few characters runs a round per item.
+    const std::size_t freeCount = mostMarkable(firstPass, work, available);
     QStringList best = firstPass;
     std::size_t bestMarked = 0;
     std::vector<qsizetype> order = work;
@@ -127,8 +170,7 @@ QStringList assignAccelerators(const QStringList& captions) {
             bestMarked = marked.size();
             best = attempt;
         }
-        // Once every free character is handed out no later round can mark more, and only
-        // a round that marks more would replace the best one.
+        // Only a round that marks more would replace the best one.
         if (unmarked.empty() || bestMarked == freeCount)
             break;
         order = std::move(unmarked);

@@ -79,6 +79,14 @@ private:
     // something (or the file is new): every start sets the same values again, and that must
     // not rewrite the file each time.
     bool change(const std::function<bool(RegFile::Document&)>& edit) {
+        // Mostly the file holds these values already: then there is nothing to lock or write,
+        // and a start of the launcher pays only for one read.
+        if (const auto current = SafeFile::read(m_path); current && SafeFile::isWritable(m_path)) {
+            RegFile::Document document = parseOrNew(*current);
+            const RegFile::Document before = document;
+            if (edit(document) && document == before)
+                return true;
+        }
         bool edited = false;
         const bool stored = SafeFile::update(
             m_path, [&](const std::optional<QByteArray>& current) -> std::optional<QByteArray> {
