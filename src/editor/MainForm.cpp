@@ -84,6 +84,22 @@ TForm1::~TForm1() {
 }
 
 void TForm1::createComponents() {
+    setWindowTitle(QStringLiteral("Einträge hinzufügen"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(633, 289);
+
+    PM = named(new QMenu(this), "PM");
+    VirtualTimer = named(new QTimer(this), "VirtualTimer");
+    VirtualTimer->setInterval(1);
+    connect(VirtualTimer, &QTimer::timeout, this,
+            Application::handler([this] { VirtualTimerTimer(); }));
+}
+
+// The editor's controls are made only for the editor: the popup never shows them, and
+// making them cost the popup more time than everything else it does before the menu.
+void TForm1::createEditorControls() {
     SystemMenu = new WindowMenu(this, [this](int command) {
         Application::guarded([this, command] { WMSysCommand(command); });
     });
@@ -91,22 +107,11 @@ void TForm1::createComponents() {
     auto* windowMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(windowMenuKey, &QShortcut::activated, this,
             [this] { SystemMenu->exec(mapToGlobal(QPoint(0, 0))); });
-    setWindowTitle(QStringLiteral("Einträge hinzufügen"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(633, 289);
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
                       QStringLiteral("Arial")});
     font.setPixelSize(11);
     setFont(font);
-
-    PM = named(new QMenu(this), "PM");
-    VirtualTimer = named(new QTimer(this), "VirtualTimer");
-    VirtualTimer->setInterval(1);
-    connect(VirtualTimer, &QTimer::timeout, this,
-            Application::handler([this] { VirtualTimerTimer(); }));
 
     Parameters = listBox(this, "Parameters", {16, 40});
     MenuItems = listBox(this, "MenuItems", {184, 40});
@@ -175,6 +180,7 @@ void TForm1::popupBranch() {
 }
 
 void TForm1::editorBranch() {
+    createEditorControls();
     setWindowIcon(Application::icon());
     SystemMenu->appendItem(SC_INFO, QStringLiteral("&Info"));
     SortedListBox::fill(*Parameters, m_iniFile->ReadSections());
@@ -290,5 +296,6 @@ void TForm1::WMSysCommand(int command) {
 // A right click on the window's free area opens the window menu; the lists and the edit
 // keep their own menus.
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
-    SystemMenu->exec(event->globalPos());
+    if (SystemMenu)
+        SystemMenu->exec(event->globalPos());
 }

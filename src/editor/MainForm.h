@@ -24,19 +24,20 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Components, named as in the layout (also their objectName).
+    // Components, named as in the layout (also their objectName). The editor's controls
+    // and its window menu exist only in editor mode.
     QMenu* PM;
-    QLabel* Label1;
-    QListWidget* Parameters;
-    QToolButton* AddParam;
-    QToolButton* DelParam;
-    QLabel* Label2;
-    QListWidget* MenuItems;
-    QToolButton* AddItem;
-    QToolButton* DelItem;
-    QLineEdit* Command;
-    QLabel* CommandLabel;
-    QToolButton* Search;
+    QLabel* Label1 = nullptr;
+    QListWidget* Parameters = nullptr;
+    QToolButton* AddParam = nullptr;
+    QToolButton* DelParam = nullptr;
+    QLabel* Label2 = nullptr;
+    QListWidget* MenuItems = nullptr;
+    QToolButton* AddItem = nullptr;
+    QToolButton* DelItem = nullptr;
+    QLineEdit* Command = nullptr;
+    QLabel* CommandLabel = nullptr;
+    QToolButton* Search = nullptr;
     OpenDialog ODialog;
     QTimer* VirtualTimer;
 
@@ -56,7 +57,7 @@ public:
 
     // The window menu's command that opens the about dialog.
     static constexpr int SC_INFO = 0xF200;
-    WindowMenu* SystemMenu;
+    WindowMenu* SystemMenu = nullptr;
     // Every command chosen in the window menu arrives here.
     void WMSysCommand(int command);
 
@@ -67,6 +68,7 @@ protected:
 
 private:
     void createComponents();
+    void createEditorControls();
     void popupBranch();
     void editorBranch();
     void addName(QListWidget* list, const QString& caption, const QString& firstPrompt);

@@ -1,7 +1,6 @@
 #include "editor/MainForm.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
-#include "platform/WindowMenu.h"
 #include "store/IniFile.h"
 
 #include <QApplication>
@@ -65,8 +64,9 @@ TEST_F(ModeDecision, ASectionWithKeysInAnyCaseOpensThePopup) {
                                  "CancelItem=Abb&rechen"}));
     EXPECT_TRUE(form.VirtualTimer->isActive());
     EXPECT_EQ(form.VirtualTimer->interval(), 1);
-    EXPECT_EQ(form.Parameters->count(), 0);
-    EXPECT_EQ(form.SystemMenu->item(TForm1::SC_INFO), nullptr);
+    // Neither the editor's controls nor its window menu with "&Info" are made for a popup.
+    EXPECT_EQ(form.Parameters, nullptr);
+    EXPECT_EQ(form.SystemMenu, nullptr);
 }
 
 TEST_F(ModeDecision, OtherwiseTheEditorOpensWithAllParameters) {
