@@ -25,6 +25,12 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD
     -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTARNELLO_FUZZ=ON -DTARNELLO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]}" -j"$(nproc)"
 
+# The entry-file targets replace real files many times a second; on a RAM disk the runs
+# are not held up by the disk's flushes.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
+
 failed=()
 for target in "${targets[@]}"; do
     corpus=$(mktemp -d)

@@ -51,8 +51,15 @@ bool hasBlankEnds(QStringView text) {
     return !text.isEmpty() && (isBlank(text.front()) || isBlank(text.back()));
 }
 
-IniLine classify(QStringView text) {
-    IniLine line;
+// A line's meaning, pointing into the text it was read from.
+struct LineView {
+    IniLine::Kind kind = IniLine::Kind::Other;
+    QStringView name;
+    QStringView value;
+};
+
+LineView classifyView(QStringView text) {
+    LineView line;
     const QStringView trimmed = trimBlanks(text);
     if (trimmed.isEmpty() || trimmed.front() == u';')
         return line;
@@ -62,7 +69,7 @@ IniLine classify(QStringView text) {
         if (close >= 0)
             inner.truncate(close);
         line.kind = IniLine::Kind::Section;
-        line.name = trimBlanks(inner).toString();
+        line.name = trimBlanks(inner);
         return line;
     }
     const qsizetype equals = trimmed.indexOf(u'=');
@@ -72,8 +79,17 @@ IniLine classify(QStringView text) {
     if (name.isEmpty())
         return line;
     line.kind = IniLine::Kind::Key;
-    line.name = name.toString();
-    line.value = trimBlanks(trimmed.sliced(equals + 1)).toString();
+    line.name = name;
+    line.value = trimBlanks(trimmed.sliced(equals + 1));
+    return line;
+}
+
+IniLine classify(QStringView text) {
+    const LineView view = classifyView(text);
+    IniLine line;
+    line.kind = view.kind;
+    line.name = view.name.toString();
+    line.value = view.value.toString();
     return line;
 }
 
@@ -111,20 +127,78 @@ void endLine(IniLine& line, TextEncoding encoding) {
     line.raw += *encodeText(u"\r\n", encoding);
 }
 
-QStringList distinctNames(const IniDocument& document, QStringView section, bool keys) {
+// The queries run on a document's lines or straight on a file's bytes: a read needs no
+// copy of every line, which for a file of a million lines takes far longer than the read.
+// `visit` sees the lines in file order and returns false to stop.
+template <typename Visit> void forEachLine(const IniDocument& document, Visit visit) {
+    for (const IniLine& line : document.lines) {
+        if (!visit(LineView{line.kind, line.name, line.value}))
+            return;
+    }
+}
+
+template <typename Visit> void forEachLine(QByteArrayView bytes, Visit visit) {
+    const QString text = decodeText(bytes).text;
+    for (const LineSpan& span :
+         splitLines(text.size(), [&](qsizetype i) { return text[i].unicode(); })) {
+        if (!visit(
+                classifyView(QStringView(text).sliced(span.begin, span.contentEnd - span.begin))))
+            return;
+    }
+}
+
+// Names under which sameName finds the same lines. QString::toCaseFolded will not do: once
+// it has changed a character it turns a lone surrogate into U+FFFD, so two names that
+// sameName tells apart would be listed as one and the second could never be shown.
+QString foldedName(QStringView name) {
+    QString folded;
+    folded.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            const char32_t c = QChar::toCaseFolded(QChar::surrogateToUcs4(name[i], name[i + 1]));
+            folded += QString::fromUcs4(&c, 1);
+            ++i;
+        } else {
+            folded += name[i].toCaseFolded();
+        }
+    }
+    return folded;
+}
+
+template <typename Lines>
+QStringList distinctNames(const Lines& lines, QStringView section, bool keys) {
     QStringList names;
     QSet<QString> seen;
     bool inside = false;
-    for (const IniLine& line : document.lines) {
-        if (isSection(line))
+    forEachLine(lines, [&](const LineView& line) {
+        if (line.kind == IniLine::Kind::Section)
             inside = keys && sameName(line.name, section);
-        const bool wanted = keys ? inside && isKey(line) : isSection(line);
-        if (wanted && !line.name.isEmpty() && !seen.contains(line.name.toCaseFolded())) {
-            seen.insert(line.name.toCaseFolded());
-            names.append(line.name);
+        const bool wanted =
+            keys ? inside && line.kind == IniLine::Kind::Key : line.kind == IniLine::Kind::Section;
+        if (wanted && !line.name.isEmpty()) {
+            const QString folded = foldedName(line.name);
+            if (!seen.contains(folded)) {
+                seen.insert(folded);
+                names.append(line.name.toString());
+            }
         }
-    }
+        return true;
+    });
     return names;
+}
+
+template <typename Lines>
+std::optional<QString> valueOf(const Lines& lines, QStringView section, QStringView key) {
+    std::optional<QString> value;
+    bool inside = false;
+    forEachLine(lines, [&](const LineView& line) {
+        if (line.kind == IniLine::Kind::Section)
+            inside = sameName(line.name, section);
+        else if (inside && line.kind == IniLine::Kind::Key && sameName(line.name, key))
+            value = line.value.toString();
+        return !value;
+    });
+    return value;
 }
 
 // The predicate sees the lines in file order, so it may track the current section.
@@ -199,14 +273,19 @@ QStringList iniKeyNames(const IniDocument& document, QStringView section) {
 }
 
 std::optional<QString> iniValue(const IniDocument& document, QStringView section, QStringView key) {
-    bool inside = false;
-    for (const IniLine& line : document.lines) {
-        if (isSection(line))
-            inside = sameName(line.name, section);
-        else if (inside && isKey(line) && sameName(line.name, key))
-            return line.value;
-    }
-    return std::nullopt;
+    return valueOf(document, section, key);
+}
+
+QStringList iniSectionNames(QByteArrayView bytes) {
+    return distinctNames(bytes, {}, false);
+}
+
+QStringList iniKeyNames(QByteArrayView bytes, QStringView section) {
+    return distinctNames(bytes, section, true);
+}
+
+std::optional<QString> iniValue(QByteArrayView bytes, QStringView section, QStringView key) {
+    return valueOf(bytes, section, key);
 }
 
 bool setIniValue(IniDocument& document, const QString& section, const QString& key,

@@ -61,6 +61,12 @@ QStringList iniKeyNames(const IniDocument& document, QStringView section);
 // The value of the key's first line in the section, quotation marks still in place.
 std::optional<QString> iniValue(const IniDocument& document, QStringView section, QStringView key);
 
+// The same three reads straight from a file's bytes, answering exactly as on parseIni(bytes)
+// but without building the document: a large file is read in a fraction of the time.
+QStringList iniSectionNames(QByteArrayView bytes);
+QStringList iniKeyNames(QByteArrayView bytes, QStringView section);
+std::optional<QString> iniValue(QByteArrayView bytes, QStringView section, QStringView key);
+
 // Sets the key's value, adding the key, and the section at the end of the file, when they
 // are missing. Lines added or replaced end in CR LF. False, with the document unchanged,
 // when the names or the value cannot be stored (see the canStore functions) or the file's

@@ -10,9 +10,12 @@
 namespace {
 
 // A file that is missing or cannot be read reads as an empty one.
+QByteArray contents(const QString& path) {
+    return SafeFile::read(path).value_or(QByteArray());
+}
+
 IniDocument load(const QString& path) {
-    const auto bytes = SafeFile::read(path);
-    return bytes ? parseIni(*bytes) : IniDocument{};
+    return parseIni(contents(path));
 }
 
 EIniFileException writeError(const QString& path) {
@@ -53,16 +56,16 @@ bool IniFile::SectionExists(const QString& section) const {
 }
 
 QStringList IniFile::ReadSection(const QString& section) const {
-    return iniKeyNames(load(m_fileName), section);
+    return iniKeyNames(contents(m_fileName), section);
 }
 
 QStringList IniFile::ReadSections() const {
-    return iniSectionNames(load(m_fileName));
+    return iniSectionNames(contents(m_fileName));
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key,
                             const QString& defaultValue) const {
-    const auto value = iniValue(load(m_fileName), section, key);
+    const auto value = iniValue(contents(m_fileName), section, key);
     return value ? unquoteValue(*value) : defaultValue;
 }
 

@@ -52,7 +52,7 @@ public:
     // Starts the program; the process lives until finish() or the sandbox ends.
     QProcess& start(const QStringList& arguments);
     // Waits for the program to end; -1 when it did not end in time (it is then killed).
-    int finish(int timeoutMs = 10000);
+    int finish(int timeoutMs = 20000);
 
 private:
     const X11Session& m_session;

@@ -47,7 +47,8 @@ inline QByteArray fuzzShow(const QByteArray& bytes) {
     return '<' + bytes.toHex(' ') + '>';
 }
 
-template <typename First, typename... Rest> void fuzzDetails(const First& first, const Rest&... rest) {
+template <typename First, typename... Rest>
+void fuzzDetails(const First& first, const Rest&... rest) {
     std::fprintf(stderr, "  %s\n", fuzzShow(first).constData());
     fuzzDetails(rest...);
 }

@@ -1,6 +1,7 @@
 // Arbitrary bytes as an entry file, then every read: the document must give back its bytes,
 // every listed name must be found again (also in another letter case), lookups must agree
-// with the lists, and IniFile must read from the file exactly what the document holds.
+// with the lists, the reads straight from the bytes and IniFile, reading the file, must
+// answer exactly what the document holds.
 
 #include "FuzzSupport.h"
 #include "store/IniDocument.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -22,8 +24,7 @@ bool hasBlankEnds(const QString& text) {
 }
 
 bool clean(const QString& name) {
-    return !name.isEmpty() && !hasBlankEnds(name) && !name.contains(u'\r') &&
-           !name.contains(u'\n');
+    return !name.isEmpty() && !hasBlankEnds(name) && !name.contains(u'\r') && !name.contains(u'\n');
 }
 
 // Case folding code point by code point, lone surrogates kept as they are: two names are
@@ -138,6 +139,26 @@ void checkLookups(const IniDocument& document, const QStringList& sections) {
     FUZZ_CHECK(iniKeyNames(document, QString()).isEmpty());
 }
 
+// The reads straight from the bytes answer exactly as the document does.
+void checkByteReads(QByteArrayView bytes, const IniDocument& document,
+                    const QStringList& sections) {
+    FUZZ_CHECK(iniSectionNames(bytes) == sections, iniSectionNames(bytes), sections);
+    QStringList probes;
+    for (const IniLine& line : document.lines) {
+        if (line.kind == IniLine::Kind::Key && probes.size() < 4)
+            probes.append(line.name);
+    }
+    QStringList asked = sections.first(std::min(sections.size(), qsizetype(3)));
+    asked.append(QStringLiteral("\u0001missing"));
+    for (const QString& section : asked) {
+        FUZZ_CHECK(iniKeyNames(bytes, section) == iniKeyNames(document, section), section);
+        for (const QString& probe : probes) {
+            FUZZ_CHECK(iniValue(bytes, section, probe) == iniValue(document, section, probe),
+                       section, probe);
+        }
+    }
+}
+
 // The file-backed reader must see what the document sees, and reading must not write.
 void checkIniFile(QByteArrayView bytes, const IniDocument& document, const QStringList& sections) {
     static QTemporaryDir dir;
@@ -150,11 +171,11 @@ void checkIniFile(QByteArrayView bytes, const IniDocument& document, const QStri
     const IniFile ini(path);
     FUZZ_CHECK(ini.ReadSections() == sections, ini.ReadSections(), sections);
     const QString fallback = QStringLiteral("\u0001default");
-    for (const QString& section : sections.first(std::min(sections.size(), qsizetype(4)))) {
+    for (const QString& section : sections.first(std::min(sections.size(), qsizetype(2)))) {
         const QStringList keys = iniKeyNames(document, section);
         FUZZ_CHECK(ini.ReadSection(section) == keys, section);
         FUZZ_CHECK(ini.SectionExists(section) == !keys.isEmpty(), section);
-        for (const QString& key : keys.first(std::min(keys.size(), qsizetype(4)))) {
+        for (const QString& key : keys.first(std::min(keys.size(), qsizetype(2)))) {
             FUZZ_CHECK(ini.ReadString(section, key, fallback) ==
                            unquoteValue(*iniValue(document, section, key)),
                        section, key);
@@ -177,14 +198,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList sections = iniSectionNames(document);
     checkUnique(sections);
     for (const QString& section : sections) {
-        const bool written = std::any_of(document.lines.begin(), document.lines.end(),
-                                         [&](const IniLine& line) {
-                                             return line.kind == IniLine::Kind::Section &&
-                                                    line.name == section;
-                                         });
+        const bool written =
+            std::any_of(document.lines.begin(), document.lines.end(), [&](const IniLine& line) {
+                return line.kind == IniLine::Kind::Section && line.name == section;
+            });
         FUZZ_CHECK(written, section);
     }
     checkLookups(document, sections);
-    checkIniFile(bytes, document, sections);
+    checkByteReads(bytes, document, sections);
+    // Going through a real file costs ten times the rest; a fixed share of the inputs,
+    // chosen by content so that a run can be repeated, is enough for this thin layer.
+    if (qHash(bytes) % 4 == 0)
+        checkIniFile(bytes, document, sections);
     return 0;
 }

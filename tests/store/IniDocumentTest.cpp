@@ -33,7 +33,8 @@ QString randomText(QRandomGenerator& random) {
     return text;
 }
 
-TEST(IniDocument, SerializingAParsedFileGivesBackItsBytes) {
+// Hand-written oddities, the fixtures and random bytes.
+QList<QByteArray> sampleFiles() {
     QList<QByteArray> inputs = {
         "",
         "\r\n\r\n",
@@ -51,9 +52,27 @@ TEST(IniDocument, SerializingAParsedFileGivesBackItsBytes) {
     QRandomGenerator random(2001);
     for (int i = 0; i < 3000; ++i)
         inputs.append(randomBytes(random));
+    return inputs;
+}
 
-    for (const QByteArray& bytes : inputs)
+TEST(IniDocument, SerializingAParsedFileGivesBackItsBytes) {
+    for (const QByteArray& bytes : sampleFiles())
         ASSERT_EQ(serializeIni(parseIni(bytes)), bytes);
+}
+
+TEST(IniDocument, ReadsFromTheBytesAnswerAsTheParsedDocument) {
+    for (const QByteArray& bytes : sampleFiles()) {
+        const IniDocument document = parseIni(bytes);
+        const QStringList sections = iniSectionNames(document);
+        ASSERT_EQ(iniSectionNames(bytes), sections) << ::testing::PrintToString(bytes);
+        for (const QString& section : sections + QStringList{QString(), u"fehlt"_s}) {
+            const QStringList keys = iniKeyNames(document, section);
+            ASSERT_EQ(iniKeyNames(bytes, section), keys) << ::testing::PrintToString(bytes);
+            for (const QString& key : keys + QStringList{QString(), u"fehlt"_s})
+                ASSERT_EQ(iniValue(bytes, section, key), iniValue(document, section, key))
+                    << ::testing::PrintToString(bytes);
+        }
+    }
 }
 
 TEST(IniDocument, ReadsHandWrittenLines) {

@@ -4,7 +4,6 @@
 #include "store/IniDocument.h"
 
 #include <QRandomGenerator>
-#include <QThread>
 #include <iostream>
 
 namespace {
@@ -43,6 +42,12 @@ std::string difference(const QByteArray& actual, const QByteArray& expected) {
            expected.mid(at, 60).toStdString() + "\"";
 }
 
+bool isNumber(const QString& line) {
+    bool number = false;
+    line.toLongLong(&number);
+    return number;
+}
+
 TEST(KilledWriter, EveryKillLeavesTheFileAsBeforeOrAfterTheInterruptedOperation) {
     TempEntryFile file({}, fastDirectory());
     writeBytes(file.path(), initialFile());
@@ -52,21 +57,27 @@ TEST(KilledWriter, EveryKillLeavesTheFileAsBeforeOrAfterTheInterruptedOperation)
     QRandomGenerator random(Seed);
     int finishedUnreported = 0;
 
+    // One process forks the writers and kills them as told, so each kill costs a fork
+    // rather than the start of a program.
+    QProcess killer;
+    startStoreWriter(killer,
+                     {QStringLiteral("--killed-writers"), file.path(), QString::number(Seed)});
+
     for (int kill = 0; kill < Kills; ++kill) {
-        QProcess writer;
-        startStoreWriter(writer, {QStringLiteral("--operations"), file.path(),
-                                  QString::number(Seed), QString::number(next)});
         // At least one completed operation puts the kill in the writing loop rather than in
         // the start of the process; the random wait spreads it over the next operation.
+        killer.write(QByteArray::number(next) + ' ' + QByteArray::number(1 + random.bounded(2)) +
+                     ' ' + QByteArray::number(random.bounded(3000)) + '\n');
+        // The numbers of the operations completed, then what became of the writer.
         QStringList lines;
-        ASSERT_TRUE(waitForLines(writer, lines, 1 + random.bounded(2)))
-            << writer.readAllStandardError().toStdString();
-        QThread::usleep(random.bounded(3000));
-        ASSERT_EQ(writer.state(), QProcess::Running)
-            << "the writer ended on its own: " << writer.readAllStandardError().toStdString();
-        writer.kill();
-        ASSERT_TRUE(writer.waitForFinished(10000));
-        lines += newLines(writer);
+        while (lines.isEmpty() || isNumber(lines.last())) {
+            ASSERT_TRUE(waitForLines(killer, lines, lines.size() + 1))
+                << killer.readAllStandardError().toStdString();
+        }
+        if (lines.last() == u"unsupported")
+            GTEST_SKIP() << "no way to kill a writer here";
+        ASSERT_EQ(lines.takeLast(), u"killed")
+            << "the writer ended on its own: " << killer.readAllStandardError().toStdString();
 
         for (const QString& line : lines) {
             ASSERT_EQ(line.toLongLong(), next) << "kill " << kill;
@@ -91,6 +102,9 @@ TEST(KilledWriter, EveryKillLeavesTheFileAsBeforeOrAfterTheInterruptedOperation)
             ++finishedUnreported;
         }
     }
+    killer.closeWriteChannel();
+    QStringList rest;
+    waitForExit(killer, rest);
     std::cout << Kills << " kills over " << next << " operations, " << finishedUnreported
               << " of them done but unreported\n";
 }

@@ -1,4 +1,4 @@
-#include "StressOperations.h"
+#include "KilledWriter.h"
 #include "store/IniDocument.h"
 #include "store/IniFile.h"
 
@@ -15,9 +15,9 @@
 //   Writes the keys PREFIX+FIRST, PREFIX+FIRST+1, ... into SECTION, COUNT of them or, with
 //   a COUNT of 0, until it is killed. The value is the key, ":" and PAD times "x", in
 //   quotes. After each write it prints the key's number.
-// store_writer --operations FILE SEED FIRST
-//   Runs the operations FIRST, FIRST+1, ... of the stress sequence SEED until it is killed,
-//   printing each operation's number once it has completed.
+// store_writer --killed-writers FILE SEED
+//   Starts writers of the stress sequence SEED and kills them as standard input asks; see
+//   KilledWriter.h.
 // store_writer --type FILE SECTION KEY TEXT
 //   Writes KEY as an editor does while TEXT is typed: one write per character, the value
 //   growing by one character each time.
@@ -46,15 +46,6 @@ int writeKeys(const QStringList& args) {
         report(i);
     }
     return 0;
-}
-
-int runOperations(const QStringList& args) {
-    IniFile ini(args[2]);
-    const quint32 seed = args[3].toUInt();
-    for (qint64 i = args[4].toLongLong();; ++i) {
-        applyStressOperation(ini, stressOperation(seed, i));
-        report(i);
-    }
 }
 
 int type(const QStringList& args) {
@@ -131,8 +122,8 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
     try {
-        if (mode == QLatin1String("--operations") && args.size() == 5)
-            return runOperations(args);
+        if (mode == QLatin1String("--killed-writers") && args.size() == 4)
+            return serveKilledWriters(args[2], args[3].toUInt());
         if (mode == QLatin1String("--type") && args.size() == 6)
             return type(args);
         if (mode == QLatin1String("--read") && args.size() == 6)
@@ -144,7 +135,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr, "usage: store_writer FILE SECTION PREFIX FIRST COUNT PAD\n"
-                         "       store_writer --operations FILE SEED FIRST\n"
+                         "       store_writer --killed-writers FILE SEED\n"
                          "       store_writer --type FILE SECTION KEY TEXT\n"
                          "       store_writer --read FILE SECTION KEY TEXT\n");
     return 2;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Serves the test of writers killed in the middle of their work. For each line
+// "FIRST COMPLETED DELAY_US" read from standard input it starts a writer process that runs
+// the operations FIRST, FIRST+1, ... of the stress sequence `seed` on `file`. It passes on
+// each operation's number once that operation has completed; after COMPLETED of them it
+// waits DELAY_US microseconds, kills the writer with SIGKILL, passes on the numbers the
+// writer still reported and prints "killed". A writer that ends by itself ends the serving
+// with "ended" and exit code 1. Where no writer can be killed this way it prints
+// "unsupported" and returns 3.
+//
+// The writers are forked from this process, already started, so a kill costs a fork
+// rather than the start of a program: the test makes hundreds of them.
+int serveKilledWriters(const QString& file, quint32 seed);

@@ -1,0 +1,74 @@
+#include "KilledWriter.h"
+#include "StressOperations.h"
+
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void runWriter(const QString& file, quint32 seed, qint64 first, int out) {
+    try {
+        IniFile ini(file);
+        for (qint64 i = first;; ++i) {
+            applyStressOperation(ini, stressOperation(seed, i));
+            const QByteArray line = QByteArray::number(i) + '\n';
+            if (::write(out, line.constData(), std::size_t(line.size())) != line.size())
+                _exit(1);
+        }
+    } catch (...) {
+        _exit(1);
+    }
+}
+
+// Passes on one line from the writer; false once it has no more.
+bool passOn(std::FILE* in) {
+    char line[64];
+    if (!std::fgets(line, sizeof line, in))
+        return false;
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+    return true;
+}
+
+} // namespace
+
+int serveKilledWriters(const QString& file, quint32 seed) {
+    long long first = 0;
+    int completed = 0;
+    long delay = 0;
+    while (std::scanf("%lld %d %ld", &first, &completed, &delay) == 3) {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return 1;
+        std::fflush(stdout);
+        const pid_t writer = ::fork();
+        if (writer < 0)
+            return 1;
+        if (writer == 0) {
+            ::close(fds[0]);
+            runWriter(file, seed, first, fds[1]);
+        }
+        ::close(fds[1]);
+        std::FILE* in = ::fdopen(fds[0], "r");
+        bool alive = true;
+        for (int i = 0; i < completed && alive; ++i)
+            alive = passOn(in);
+        if (alive)
+            ::usleep(useconds_t(delay));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        while (passOn(in)) {
+        }
+        std::fclose(in);
+        if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+            std::printf("ended\n");
+            return 1;
+        }
+        std::printf("killed\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
