@@ -55,6 +55,10 @@ protected:
         rescue.start(5000);
         QTimer::singleShot(0, info.get(), [&] {
             ASSERT_TRUE(info->isVisible());
+            // The marquee's loop would start inside any nested loop of the test's own (a
+            // menu, a wait) and hold it until the dialog closes; these tests are about the
+            // window, so the marquee stays off.
+            info->aniTimer->stop();
             whileOpen();
         });
         ShowInfo(name, "2001", QIcon(":/icons/tarnello.png"));
