@@ -122,8 +122,13 @@ bool hasLineEnd(const QByteArray& raw, TextEncoding encoding) {
 void endLine(IniLine& line, TextEncoding encoding) {
     if (hasLineEnd(line.raw, encoding))
         return;
-    if (encoding == TextEncoding::Utf16LE && line.raw.size() % 2 != 0)
-        line.raw.chop(1); // half a code unit carries no character
+    // A stray last byte of a UTF-16 file reads as U+FFFD; writing that character in its
+    // place keeps the line reading as it did. Dropped, it would take the character out of a
+    // name or value, and a key just written below a header would land in a renamed section.
+    if (encoding == TextEncoding::Utf16LE && line.raw.size() % 2 != 0) {
+        line.raw.chop(1);
+        line.raw += *encodeText(QString(QChar::ReplacementCharacter), encoding);
+    }
     line.raw += *encodeText(u"\r\n", encoding);
 }
 

@@ -94,12 +94,14 @@ QList<Operation> operationsOf(QByteArrayView line, const IniDocument& document) 
     return operations;
 }
 
-// A line the operation had to end before adding one below it: the same bytes (less a stray
-// half code unit in UTF-16) followed by a line end.
+// A line the operation had to end before adding one below it: the same bytes followed by a
+// line end; in UTF-16 a stray last byte becomes the U+FFFD it was read as.
 bool isEnded(const QByteArray& before, const QByteArray& after, TextEncoding encoding) {
     QByteArray kept = before;
-    if (encoding == TextEncoding::Utf16LE && kept.size() % 2 != 0)
+    if (encoding == TextEncoding::Utf16LE && kept.size() % 2 != 0) {
         kept.chop(1);
+        kept += QByteArray("\xFD\xFF", 2);
+    }
     if (!after.startsWith(kept))
         return false;
     const QByteArray end = after.sliced(kept.size());
@@ -224,32 +226,11 @@ void checkDelete(const IniDocument& document, const QList<QByteArray>& before,
     FUZZ_CHECK(isSubsequence(rawLines(document), before));
 }
 
-// Strips the U+FFFD that stands for a stray last byte of a UTF-16 file.
-Model withoutStrayByte(Model model) {
-    const auto strip = [](QString& text) {
-        if (text.endsWith(QChar::ReplacementCharacter))
-            text.chop(1);
-    };
-    for (QString& section : model.sections)
-        strip(section);
-    for (Entry& entry : model.entries) {
-        strip(entry.section);
-        strip(entry.key);
-        strip(entry.value);
-    }
-    // A name that was nothing but that character is no name any more.
-    model.sections.removeAll(QString());
-    model.entries.removeIf(
-        [](const Entry& entry) { return entry.section.isEmpty() || entry.key.isEmpty(); });
-    return model;
-}
-
 // The document must be what its own bytes read as: names, values and where they stand.
-// A stray half code unit at the end of a UTF-16 file goes when a line is added below it.
 // The encoding is found from the whole file, so removing the last bytes that are not UTF-8
 // from a Windows-1252 file makes the rest read as UTF-8: the bytes stay, their reading
 // changes, as it would for a file edited by hand.
-IniDocument checkReadsBack(const IniDocument& document, bool strayByteBefore) {
+IniDocument checkReadsBack(const IniDocument& document) {
     const QByteArray bytes = serializeIni(document);
     IniDocument reread = parseIni(bytes);
     if (reread.encoding != document.encoding) {
@@ -258,12 +239,8 @@ IniDocument checkReadsBack(const IniDocument& document, bool strayByteBefore) {
                    bytes);
         return reread;
     }
-    Model model = modelOf(document);
-    Model again = modelOf(reread);
-    if (strayByteBefore && bytes.size() % 2 == 0) {
-        model = withoutStrayByte(model);
-        again = withoutStrayByte(again);
-    }
+    const Model model = modelOf(document);
+    const Model again = modelOf(reread);
     FUZZ_CHECK(model.sections == again.sections, model.sections, again.sections);
     FUZZ_CHECK(model.entries == again.entries, bytes);
     return reread;
@@ -362,9 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
         // IniFile reads the file afresh for every operation; so does the next step here.
-        const bool strayByte =
-            document.encoding == TextEncoding::Utf16LE && bytesBefore.size() % 2 != 0;
-        document = checkReadsBack(document, strayByte);
+        document = checkReadsBack(document);
         if (file)
             FUZZ_CHECK(file->bytes() == serializeIni(document), file->bytes(),
                        serializeIni(document));

@@ -119,6 +119,20 @@ TEST(IniDocument, ListsEachNameOnceAsFirstWritten) {
     EXPECT_EQ(iniKeyNames(document, u"C"), QStringList());
 }
 
+// Lists count names as the same exactly where lookups do. Qt's toCaseFolded turns a lone
+// surrogate into U+FFFD once it has changed a character, which listed these two as one.
+TEST(IniDocument, ListsNamesThatDifferOnlyInALoneSurrogate) {
+    const QString first = u"Ä"_s + QChar(0xDF00);
+    const QString second = u"ä"_s + QChar(QChar::ReplacementCharacter);
+    const QByteArray file =
+        "\xFF\xFE" + *encodeText(u"[s]\r\n"_s + first + u"=1\r\n"_s + second + u"=2\r\n"_s,
+                                 TextEncoding::Utf16LE);
+    const IniDocument document = parseIni(file);
+    EXPECT_EQ(iniKeyNames(document, u"s"), QStringList({first, second}));
+    EXPECT_EQ(iniKeyNames(file, u"s"), QStringList({first, second}));
+    EXPECT_EQ(iniValue(document, u"s", second), u"2"_s);
+}
+
 TEST(IniDocument, UnquotesExactlyOneMatchingPair) {
     const std::pair<QString, QString> cases[] = {
         {u"\"a\""_s, u"a"_s},
@@ -203,6 +217,18 @@ TEST(IniDocument, WrittenValuesReadBackInEveryEncoding) {
             ASSERT_EQ(readString(parseIni(serializeIni(document)), section, key), value);
         }
     }
+}
+
+// A stray last byte of a UTF-16 file reads as U+FFFD, here at the end of a header's name;
+// a key added below the header must stay in the section it was written to.
+TEST(IniDocument, AddingBelowAStrayLastByteKeepsWhatWasRead) {
+    IniDocument document = parseIni(QByteArray("\xFF\xFE[\x00\x41\x00x", 7));
+    const QString section = u"A"_s + QChar(QChar::ReplacementCharacter);
+    ASSERT_EQ(iniSectionNames(document), QStringList({section}));
+    ASSERT_TRUE(setIniValue(document, section, u"k"_s, u"v"_s));
+    const IniDocument reread = parseIni(serializeIni(document));
+    EXPECT_EQ(iniSectionNames(reread), QStringList({section}));
+    EXPECT_EQ(iniValue(reread, section, u"k"), u"v"_s);
 }
 
 TEST(IniDocument, RefusesWhatTheFileCannotHold) {
