@@ -2,7 +2,6 @@
 #include "store/IniDocument.h"
 #include "store/IniFile.h"
 
-#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -10,13 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Every write syncs the file to disk, which takes milliseconds on a real disk. These tests
-// are about processes, not disks, so they run in memory where the system offers it.
-QString fastDirectory() {
-    const QFileInfo shm(QStringLiteral("/dev/shm"));
-    return shm.isDir() && shm.isWritable() ? shm.filePath() : QString();
-}
 
 // What store_writer writes for a key.
 QString writtenValue(const QString& key, int padding) {

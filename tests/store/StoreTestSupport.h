@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QStorageInfo>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,6 +25,17 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Every write syncs the file to disk, which takes milliseconds on a real disk. The tests of
+// processes writing at once are about processes, not disks, so they run in memory where the
+// system offers enough of it (a container's RAM disk may hold only a few megabytes).
+inline QString fastDirectory() {
+    const QStorageInfo shm(QStringLiteral("/dev/shm"));
+    constexpr qint64 Enough = 256 * 1024 * 1024;
+    return shm.isValid() && shm.isReady() && !shm.isReadOnly() && shm.bytesAvailable() >= Enough
+               ? shm.rootPath()
+               : QString();
 }
 
 // An entry file in a directory of its own, optionally a copy of a fixture, so that tests
@@ -47,4 +59,3 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
 };
-

@@ -3,6 +3,7 @@
 #include "StressSupport.h"
 #include "store/IniDocument.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <iostream>
 
@@ -42,6 +43,25 @@ std::string difference(const QByteArray& actual, const QByteArray& expected) {
            expected.mid(at, 60).toStdString() + "\"";
 }
 
+// A writer killed while it wrote leaves its half-written copy beside the file. The test
+// removes these so that 300 kills do not fill a small RAM disk; what they say about the
+// file is checked by the comparison of the file itself.
+int removeHalfWrittenCopies(const QString& path) {
+    const QFileInfo file(path);
+    QDir dir = file.dir();
+    const QStringList copies =
+        dir.entryList({file.fileName() + QStringLiteral(".??????")}, QDir::Files);
+    for (const QString& copy : copies)
+        dir.remove(copy);
+    return int(copies.size());
+}
+
+// What the killing process said about a writer that ended otherwise; it ends after that.
+std::string errorsOf(QProcess& killer) {
+    killer.waitForFinished(5000);
+    return killer.readAllStandardError().toStdString();
+}
+
 bool isNumber(const QString& line) {
     bool number = false;
     line.toLongLong(&number);
@@ -56,6 +76,7 @@ TEST(KilledWriter, EveryKillLeavesTheFileAsBeforeOrAfterTheInterruptedOperation)
     qint64 next = 0;
     QRandomGenerator random(Seed);
     int finishedUnreported = 0;
+    int halfWritten = 0;
 
     // One process forks the writers and kills them as told, so each kill costs a fork
     // rather than the start of a program.
@@ -77,7 +98,7 @@ TEST(KilledWriter, EveryKillLeavesTheFileAsBeforeOrAfterTheInterruptedOperation)
         if (lines.last() == u"unsupported")
             GTEST_SKIP() << "no way to kill a writer here";
         ASSERT_EQ(lines.takeLast(), u"killed")
-            << "the writer ended on its own: " << killer.readAllStandardError().toStdString();
+            << "kill " << kill << ": the writer ended on its own: " << errorsOf(killer);
 
         for (const QString& line : lines) {
             ASSERT_EQ(line.toLongLong(), next) << "kill " << kill;
@@ -101,12 +122,13 @@ TEST(KilledWriter, EveryKillLeavesTheFileAsBeforeOrAfterTheInterruptedOperation)
             ++next;
             ++finishedUnreported;
         }
+        halfWritten += removeHalfWrittenCopies(file.path());
     }
     killer.closeWriteChannel();
     QStringList rest;
     waitForExit(killer, rest);
     std::cout << Kills << " kills over " << next << " operations, " << finishedUnreported
-              << " of them done but unreported\n";
+              << " of them done but unreported, " << halfWritten << " copies half written\n";
 }
 
 } // namespace

@@ -1,19 +1,11 @@
 #pragma once
 
-#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
-
-// Every write syncs the file to disk, which takes milliseconds on a real disk. These tests
-// are about processes, not disks, so they run in memory where the system offers it.
-inline QString fastDirectory() {
-    const QFileInfo shm(QStringLiteral("/dev/shm"));
-    return shm.isDir() && shm.isWritable() ? shm.filePath() : QString();
-}
 
 inline void startStoreWriter(QProcess& process, const QStringList& arguments) {
     process.start(QStringLiteral(STORE_WRITER), arguments);

@@ -1,8 +1,10 @@
 #include "KilledWriter.h"
 #include "StressOperations.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,9 @@ namespace {
             if (::write(out, line.constData(), std::size_t(line.size())) != line.size())
                 _exit(1);
         }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "writer: %s\n", error.what());
+        _exit(1);
     } catch (...) {
         _exit(1);
     }
@@ -59,11 +64,23 @@ int serveKilledWriters(const QString& file, quint32 seed) {
             ::usleep(useconds_t(delay));
         ::kill(writer, SIGKILL);
         int status = 0;
-        ::waitpid(writer, &status, 0);
+        pid_t waited = -1;
+        do {
+            waited = ::waitpid(writer, &status, 0);
+        } while (waited < 0 && errno == EINTR);
+        if (waited != writer) {
+            std::fprintf(stderr, "waiting for the writer failed: %s\n", std::strerror(errno));
+            std::printf("ended\n");
+            return 1;
+        }
         while (passOn(in)) {
         }
         std::fclose(in);
         if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+            if (WIFSIGNALED(status))
+                std::fprintf(stderr, "writer died of signal %d\n", WTERMSIG(status));
+            else
+                std::fprintf(stderr, "writer exited with code %d\n", WEXITSTATUS(status));
             std::printf("ended\n");
             return 1;
         }
