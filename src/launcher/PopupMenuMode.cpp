@@ -26,15 +26,22 @@ void buildPopupItems(QMenu& menu, const QStringList& sortedKeys,
         auto* action = new QAction(separator ? QString() : menuItemText(shown[i]), &menu);
         action->setObjectName(names[i]);
         action->setData(shown[i]);
-        action->setSeparator(separator);
-        action->setVisible(visible[i]);
-        if (names[i] != QLatin1String("Line")) {
-            // The choice is handled after the menu has closed, when pending events are
-            // processed, so the launch never runs inside the menu's own loop.
-            QObject::connect(
-                action, &QAction::triggered, &menu, [menuCall, action] { menuCall(action); },
-                Qt::QueuedConnection);
-        }
+        // Only what differs from a new action is set: each change notifies the menu, and
+        // a long list pays for every notification before the menu can show.
+        if (separator)
+            action->setSeparator(true);
+        if (!visible[i])
+            action->setVisible(false);
         menu.addAction(action);
     }
+    // One connection for all items rather than one each, which cost a long list as much
+    // as making its items. The choice is handled after the menu has closed, when pending
+    // events are processed, so the launch never runs inside the menu's own loop.
+    QObject::connect(
+        &menu, &QMenu::triggered, &menu,
+        [menuCall](QAction* item) {
+            if (!item->isSeparator())
+                menuCall(item);
+        },
+        Qt::QueuedConnection);
 }

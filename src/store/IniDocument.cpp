@@ -192,6 +192,19 @@ QStringList distinctNames(const Lines& lines, QStringView section, bool keys) {
     return names;
 }
 
+bool hasKeys(QByteArrayView bytes, QStringView section) {
+    bool found = false;
+    bool inside = false;
+    forEachLine(bytes, [&](const LineView& line) {
+        if (line.kind == IniLine::Kind::Section)
+            inside = sameName(line.name, section);
+        else if (inside && line.kind == IniLine::Kind::Key && !line.name.isEmpty())
+            found = true;
+        return !found;
+    });
+    return found;
+}
+
 template <typename Lines>
 std::optional<QString> valueOf(const Lines& lines, QStringView section, QStringView key) {
     std::optional<QString> value;
@@ -287,6 +300,10 @@ QStringList iniSectionNames(QByteArrayView bytes) {
 
 QStringList iniKeyNames(QByteArrayView bytes, QStringView section) {
     return distinctNames(bytes, section, true);
+}
+
+bool iniHasKeys(QByteArrayView bytes, QStringView section) {
+    return hasKeys(bytes, section);
 }
 
 std::optional<QString> iniValue(QByteArrayView bytes, QStringView section, QStringView key) {

@@ -65,6 +65,9 @@ std::optional<QString> iniValue(const IniDocument& document, QStringView section
 // but without building the document: a large file is read in a fraction of the time.
 QStringList iniSectionNames(QByteArrayView bytes);
 QStringList iniKeyNames(QByteArrayView bytes, QStringView section);
+// Whether the section holds a key: !iniKeyNames(bytes, section).isEmpty(), but the scan ends
+// at the first key instead of listing them all.
+bool iniHasKeys(QByteArrayView bytes, QStringView section);
 std::optional<QString> iniValue(QByteArrayView bytes, QStringView section, QStringView key);
 
 // Sets the key's value, adding the key, and the section at the end of the file, when they

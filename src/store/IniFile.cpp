@@ -52,7 +52,7 @@ IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 IniFile::~IniFile() = default;
 
 bool IniFile::SectionExists(const QString& section) const {
-    return !ReadSection(section).isEmpty();
+    return iniHasKeys(contents(m_fileName), section);
 }
 
 QStringList IniFile::ReadSection(const QString& section) const {

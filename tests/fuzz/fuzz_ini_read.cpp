@@ -151,7 +151,9 @@ void checkByteReads(QByteArrayView bytes, const IniDocument& document,
     QStringList asked = sections.first(std::min(sections.size(), qsizetype(3)));
     asked.append(QStringLiteral("\u0001missing"));
     for (const QString& section : asked) {
-        FUZZ_CHECK(iniKeyNames(bytes, section) == iniKeyNames(document, section), section);
+        const QStringList keys = iniKeyNames(document, section);
+        FUZZ_CHECK(iniKeyNames(bytes, section) == keys, section);
+        FUZZ_CHECK(iniHasKeys(bytes, section) == !keys.isEmpty(), section);
         for (const QString& probe : probes) {
             FUZZ_CHECK(iniValue(bytes, section, probe) == iniValue(document, section, probe),
                        section, probe);

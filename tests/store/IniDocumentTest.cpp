@@ -68,6 +68,8 @@ TEST(IniDocument, ReadsFromTheBytesAnswerAsTheParsedDocument) {
         for (const QString& section : sections + QStringList{QString(), u"fehlt"_s}) {
             const QStringList keys = iniKeyNames(document, section);
             ASSERT_EQ(iniKeyNames(bytes, section), keys) << ::testing::PrintToString(bytes);
+            ASSERT_EQ(iniHasKeys(bytes, section), !keys.isEmpty())
+                << ::testing::PrintToString(bytes);
             for (const QString& key : keys + QStringList{QString(), u"fehlt"_s})
                 ASSERT_EQ(iniValue(bytes, section, key), iniValue(document, section, key))
                     << ::testing::PrintToString(bytes);
