@@ -159,14 +159,18 @@ void TForm1::createEditorControls() {
 
 void TForm1::FormCreate() {
     m_iniFile = std::make_unique<IniFile>(entryFilePath(ParamStr(0)));
-    if (ParamCount() > 0 && m_iniFile->SectionExists(ParamStr(1)))
-        popupBranch();
+    // A section exists when it holds a key, so its key list decides the mode and fills
+    // the menu from one read of the file: the popup waits for every read.
+    QStringList keys;
+    if (ParamCount() > 0)
+        keys = m_iniFile->ReadSection(ParamStr(1));
+    if (!keys.isEmpty())
+        popupBranch(std::move(keys));
     else
         editorBranch();
 }
 
-void TForm1::popupBranch() {
-    QStringList keys = m_iniFile->ReadSection(ParamStr(1));
+void TForm1::popupBranch(QStringList keys) {
     sortKeys(keys);
     Application::setShowMainForm(false);
     buildPopupItems(*PM, keys, [this](QAction* item) {

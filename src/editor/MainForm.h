@@ -2,6 +2,7 @@
 
 #include "platform/OpenDialog.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -69,7 +70,7 @@ protected:
 private:
     void createComponents();
     void createEditorControls();
-    void popupBranch();
+    void popupBranch(QStringList keys);
     void editorBranch();
     void addName(QListWidget* list, const QString& caption, const QString& firstPrompt);
 
