@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,22 @@ constexpr int LockTimeoutMs = 10000;
 // every write fail for half a minute.
 constexpr int StaleLockMs = 1000;
 
+// Qt guards the removal of a stale lock with a second lock file, "<lock>.rmlock", which it
+// takes for stale only after its default 30 s; that time cannot be set. A process killed
+// between creating the guard and writing its name into it left every write failing for
+// that long. A guard older than StaleLockMs is cleared like a lock; a live holder keeps it
+// through its native lock, as above.
+void clearStaleRemovalGuard(const QString& lockPath) {
+    const QString guardPath = lockPath + QStringLiteral(".rmlock");
+    const QFileInfo guard(guardPath);
+    if (!guard.exists() || guard.lastModified().msecsTo(QDateTime::currentDateTime()) < StaleLockMs)
+        return;
+    QLockFile removal(guardPath);
+    removal.setStaleLockTime(StaleLockMs);
+    if (removal.tryLock(0))
+        removal.unlock();
+}
+
 // Qt's own waiting sleeps 100 ms and doubles that after each miss, so a writer that meets
 // a lock held for a few milliseconds waits far longer than needed and, under steady
 // contention, can miss the lock until LockTimeoutMs has passed. Polling keeps the wait
@@ -33,6 +50,7 @@ bool acquire(QLockFile& lock) {
         if (lock.error() != QLockFile::LockFailedError ||
             std::chrono::steady_clock::now() >= deadline)
             return false;
+        clearStaleRemovalGuard(lock.fileName());
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
