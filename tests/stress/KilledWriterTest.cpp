@@ -69,7 +69,9 @@ bool isNumber(const QString& line) {
 }
 
 TEST(KilledWriter, EveryKillLeavesTheFileAsBeforeOrAfterTheInterruptedOperation) {
-    TempEntryFile file({}, fastDirectory());
+    // On a real disk, as the entry file is: the slower writes spread the kills over every
+    // step of the locking, where a RAM disk let some steps go untested.
+    TempEntryFile file;
     writeBytes(file.path(), initialFile());
     // The file as the writer must have left it after all operations before `next`.
     IniDocument model = parseIni(initialFile());
