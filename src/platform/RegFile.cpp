@@ -176,8 +176,14 @@ void appendBlock(Document& document, const QString& path) {
     document.blocks.append(Block{headerFor(path), {Entry{{QByteArray()}}}});
 }
 
+bool breaksLine(QStringView text) {
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
+}
+
+// The file holds UTF-8, which has no form for a lone surrogate: a name holding one would be
+// written as another name and never found again under its own.
 bool isWritableName(QStringView name) {
-    return !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(QChar(0));
+    return !breaksLine(name) && name.isValidUtf16();
 }
 
 } // namespace
@@ -261,7 +267,7 @@ std::optional<Entry> stringEntry(const QString& name, const QString& data) {
         return std::nullopt;
     QByteArray line = name.isEmpty() ? QByteArray("@") : quoted(name);
     line += '=';
-    if (isWritableName(data)) {
+    if (!breaksLine(data)) {
         line += quoted(data);
     } else {
         line += HexString;

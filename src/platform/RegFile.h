@@ -62,8 +62,8 @@ QByteArray headerFor(const QString& path);
 // characters) is written in the hex(1) form. Nothing when the name cannot be written.
 std::optional<Entry> stringEntry(const QString& name, const QString& data);
 
-// "" names the root; otherwise backslash-separated non-empty names without line ends or
-// zero characters.
+// "" names the root; otherwise backslash-separated non-empty names without line ends, zero
+// characters or lone surrogates.
 bool isValidKeyPath(QStringView path);
 
 // A key exists when it has a block of its own or a key below it has one (a block implies
@@ -79,7 +79,8 @@ std::optional<QString> readString(const Document& document, const QString& path,
 // Adds blocks for the key and every missing key above it; false for an invalid path.
 bool createKey(Document& document, const QString& path);
 // Sets or replaces a string value of an existing key; false when the key does not exist or
-// the name cannot be written. Setting the value it already has changes nothing.
+// the name cannot be written (a line end, a zero character, a lone surrogate). Setting the value it
+// already has changes nothing.
 bool setString(Document& document, const QString& path, const QString& name, const QString& data);
 // Removes a key that has no subkeys, with its values; false otherwise.
 bool deleteKey(Document& document, const QString& path);

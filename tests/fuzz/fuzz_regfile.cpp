@@ -157,8 +157,8 @@ void apply(Document& document, const Operation& op) {
                         [&](const StoredValue& value) { return samePath(value.path, op.path); });
         FUZZ_CHECK(isSubsequence(linesOf(document), lines), op.path);
     } else {
-        const bool writableName =
-            !op.name.contains(u'\r') && !op.name.contains(u'\n') && !op.name.contains(QChar(0));
+        const bool writableName = !op.name.contains(u'\r') && !op.name.contains(u'\n') &&
+                                  !op.name.contains(QChar(0)) && op.name.isValidUtf16();
         const bool settable = !op.path.isEmpty() && existed && writableName;
         const bool set = RegFile::setString(document, op.path, op.name, op.data);
         FUZZ_CHECK(set == settable, op.path, op.name);

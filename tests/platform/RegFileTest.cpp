@@ -196,14 +196,16 @@ TEST(RegFile, WritesTheExpectedText) {
                                                  "\n"));
 }
 
-TEST(RegFile, NamesThatWouldBreakTheLineAreRefused) {
+TEST(RegFile, NamesThatWouldBreakTheLineOrComeBackAlteredAreRefused) {
     Document document = RegFile::newDocument();
     ASSERT_TRUE(RegFile::createKey(document, "A"));
     const Document before = document;
-    for (const QString& name : {QString("a\nb"), QString("a\rb"), QString("a") + QChar(0)})
+    const QString loneSurrogate = QString("x") + QChar(0xDC00) + QString("0y");
+    for (const QString& name :
+         {QString("a\nb"), QString("a\rb"), QString("a") + QChar(0), loneSurrogate})
         EXPECT_FALSE(RegFile::setString(document, "A", name, "x")) << name.toStdString();
     for (const QString& path : {QString("A\\"), QString("\\A"), QString("A\\\\B"), QString("A\nB"),
-                                QString("A") + QChar(0)})
+                                QString("A") + QChar(0), "A\\" + loneSurrogate})
         EXPECT_FALSE(RegFile::createKey(document, path)) << path.toStdString();
     EXPECT_EQ(document, before);
 }
