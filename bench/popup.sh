@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Time from starting `tarnello <parameter>` to its popup menu being mapped, and the peak
 # memory of such a run, on a private Xvfb; medians of repeated runs, for a 20-entry and a
-# 1000-entry list, interleaved with the bare Qt floor (bench/menu_floor.cpp).
+# 1000-entry list, interleaved with the bare Qt floor (bench/menu_floor.cpp), and the ratio
+# of the two.
 #   bench/popup.sh [runs]   (after a Release build in build/)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,6 +27,7 @@ done
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 
+declare -A ms mib
 printf '%-8s %-10s %12s %12s\n' entries program 'ms to menu' 'peak MiB'
 for n in 20 1000; do
     : >"$work/t.$n" ; : >"$work/f.$n"
@@ -35,8 +37,10 @@ for n in 20 1000; do
     done
     for kind in t f; do
         name=$([ $kind = t ] && echo tarnello || echo floor)
-        ms=$(cut -d' ' -f1 "$work/$kind.$n" | median | awk '{printf "%.2f", $1/1000}')
-        mib=$(cut -d' ' -f2 "$work/$kind.$n" | median | awk '{printf "%.1f", $1/1024}')
-        printf '%-8s %-10s %12s %12s\n' "$n" "$name" "$ms" "$mib"
+        ms[$kind]=$(cut -d' ' -f1 "$work/$kind.$n" | median | awk '{printf "%.2f", $1/1000}')
+        mib[$kind]=$(cut -d' ' -f2 "$work/$kind.$n" | median | awk '{printf "%.1f", $1/1024}')
+        printf '%-8s %-10s %12s %12s\n' "$n" "$name" "${ms[$kind]}" "${mib[$kind]}"
     done
+    awk -v n="$n" -v t="${ms[t]}" -v f="${ms[f]}" -v tm="${mib[t]}" -v fm="${mib[f]}" \
+        'BEGIN {printf "%-8s %-10s %12.3f %12.3f\n", n, "ratio", t / f, tm / fm}'
 done
