@@ -353,7 +353,7 @@ void TInfo::aniTimerTimer() {
     while (!StopMarquee) {
         BusyWait(DelayLoops);
         QCoreApplication::processEvents();
-        // A close handled just now has hidden the dialog already.
+        // A close handled just now has ended the dialog's loop: no frame after it.
         if (StopMarquee)
             break;
         const int x = m_marquee.step();

@@ -297,9 +297,14 @@ void TForm1::WMSysCommand(int command) {
         ShowInfo(Application::title(), QStringLiteral("2001"), Application::icon());
 }
 
-// A right click on the window's free area opens the window menu; the lists and the edit
-// keep their own menus.
+// A right click on the window's free area opens the window menu. The lists and the buttons
+// pass their right clicks on to us, but a click on them means them, not the window; the
+// labels are part of the window's face.
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
-    if (SystemMenu)
-        SystemMenu->exec(event->globalPos());
+    if (!SystemMenu)
+        return;
+    const QWidget* under = childAt(event->pos());
+    if (event->reason() == QContextMenuEvent::Mouse && under && !qobject_cast<const QLabel*>(under))
+        return;
+    SystemMenu->exec(event->globalPos());
 }

@@ -3,6 +3,7 @@
 #include "platform/WindowMenu.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 
 namespace {
 
@@ -22,6 +23,32 @@ TEST_F(InfoCommand, TheEditorsWindowMenuEndsWithInfo) {
         items << action->text();
     EXPECT_EQ(items, (QStringList{"&Verschieben", "Mi&nimieren", "&Schließen", "&Info"}));
     ASSERT_NE(form.SystemMenu->item(TForm1::SC_INFO), nullptr);
+}
+
+TEST_F(InfoCommand, ARightClickOpensTheWindowMenuOnlyOnTheWindowsFace) {
+    TForm1& form = openEditor();
+    struct Case {
+        QWidget* target;
+        bool opens;
+    };
+    const Case cases[] = {{&form, true},
+                          {form.Label1, true},
+                          {form.Parameters->viewport(), false},
+                          {form.MenuItems->viewport(), false},
+                          {form.AddParam, false}};
+    for (const Case& c : cases) {
+        // The form's own point lies below the edit and right of the lists: its free area.
+        const QPoint at = c.target == &form ? QPoint(450, 200) : QPoint(3, 3);
+        bool opened = false;
+        QTimer::singleShot(0, form.SystemMenu, [&] {
+            opened = form.SystemMenu->isVisible();
+            form.SystemMenu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, c.target->mapToGlobal(at));
+        QApplication::sendEvent(c.target, &event);
+        QTest::qWait(20);
+        EXPECT_EQ(opened, c.opens) << c.target->objectName().toStdString();
+    }
 }
 
 TEST_F(InfoCommand, OnlyItsExactIdentifierOpensTheAboutDialog) {
