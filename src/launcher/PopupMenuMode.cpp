@@ -13,8 +13,9 @@ void buildPopupItems(QMenu& menu, const QStringList& sortedKeys,
                      const std::function<void(QAction*)>& menuCall) {
     QStringList names;
     QStringList captions = sortedKeys;
+    names.reserve(sortedKeys.size() + 2);
     for (qsizetype i = 1; i <= sortedKeys.size(); ++i)
-        names.append(QStringLiteral("MenuItem%1").arg(i));
+        names.append(QStringLiteral("MenuItem") + QString::number(i));
     names << QStringLiteral("Line") << QStringLiteral("CancelItem");
     captions << Separator << QStringLiteral("Abbrechen");
 

@@ -156,17 +156,26 @@ template <typename Visit> void forEachLine(QByteArrayView bytes, Visit visit) {
 // it has changed a character it turns a lone surrogate into U+FFFD, so two names that
 // sameName tells apart would be listed as one and the second could never be shown.
 QString foldedName(QStringView name) {
-    QString folded;
-    folded.reserve(name.size());
+    // Written through the buffer rather than appended character by character: listing a
+    // long section folds every one of its names before the popup can show.
+    QString folded(name.size(), Qt::Uninitialized);
+    QChar* out = folded.data();
+    qsizetype length = 0;
     for (qsizetype i = 0; i < name.size(); ++i) {
         if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
             const char32_t c = QChar::toCaseFolded(QChar::surrogateToUcs4(name[i], name[i + 1]));
-            folded += QString::fromUcs4(&c, 1);
+            if (QChar::requiresSurrogates(c)) {
+                out[length++] = QChar(QChar::highSurrogate(c));
+                out[length++] = QChar(QChar::lowSurrogate(c));
+            } else {
+                out[length++] = QChar(char16_t(c));
+            }
             ++i;
         } else {
-            folded += name[i].toCaseFolded();
+            out[length++] = name[i].toCaseFolded();
         }
     }
+    folded.truncate(length);
     return folded;
 }
 
