@@ -164,12 +164,8 @@ QString foldedName(QStringView name) {
     for (qsizetype i = 0; i < name.size(); ++i) {
         if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
             const char32_t c = QChar::toCaseFolded(QChar::surrogateToUcs4(name[i], name[i + 1]));
-            if (QChar::requiresSurrogates(c)) {
-                out[length++] = QChar(QChar::highSurrogate(c));
-                out[length++] = QChar(QChar::lowSurrogate(c));
-            } else {
-                out[length++] = QChar(char16_t(c));
-            }
+            for (const char16_t unit : QChar::fromUcs4(c))
+                out[length++] = QChar(unit);
             ++i;
         } else {
             out[length++] = name[i].toCaseFolded();
