@@ -17,3 +17,8 @@ install_missing() {
 # What building and running the program needs.
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-liberation fonts-dejavu-core)
+
+# What the Windows cross build and its tests under Wine need besides BUILD_PACKAGES (the
+# host's moc and rcc come from there).
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    googletest wine wine64 xvfb xauth xdotool openbox x11-utils)

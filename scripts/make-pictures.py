@@ -24,6 +24,17 @@ def write_png(path, pixels):
         f.write(png)
 
 
+def write_ico(path, png_path, size):
+    """A Windows icon file whose one image is the PNG at png_path (size x size pixels)."""
+    with open(png_path, "rb") as f:
+        png = f.read()
+    header = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(png), 6 + 16)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(header + entry + png)
+
+
 def canvas(w, h, colour):
     return [[colour for _ in range(w)] for _ in range(h)]
 
@@ -229,6 +240,7 @@ write_indexed_png(os.path.join(ROOT, "glyphs", "add.png"), arrow(True), TWO_COLO
 write_indexed_png(os.path.join(ROOT, "glyphs", "delete.png"), arrow(False), TWO_COLOURS, 0, 1)
 write_indexed_png(os.path.join(ROOT, "glyphs", "browse.png"), browse(), PALETTE_256, 0, 8)
 write_png(os.path.join(ROOT, "icons", "tarnello.png"), icon())
+write_ico(os.path.join(ROOT, "windows", "tarnello.ico"), os.path.join(ROOT, "icons", "tarnello.png"), 32)
 write_png(os.path.join(ROOT, "pictures", "logo.png"), logo())
 write_indexed_png(os.path.join(ROOT, "glyphs", "ok.png"), tick(), SIXTEEN_COLOURS, -1, 4)
 write_png(os.path.join(ROOT, "pictures", "marquee.png"), marquee_strip())
