@@ -4,9 +4,9 @@
 
 namespace {
 
-void setValue(Registry& registry, const QString& key, const QString& name, const QString& data) {
-    if (!registry.setString(key, name, data))
-        throw ERegistryException(QStringLiteral("Fehler beim Setzen der Daten für '%1'").arg(name));
+ERegistryException settingFailed(const QString& valueName) {
+    return ERegistryException(
+        QStringLiteral("Fehler beim Setzen der Daten für '%1'").arg(valueName));
 }
 
 // Deepest keys first, since a key can only go once it has no subkeys; a subkey that
@@ -25,15 +25,29 @@ void deleteTree(Registry& registry, const QString& key) {
 
 void SetUninstallEntry(const QString& displayName, const QString& uninstallCommand, bool remove,
                        const QString& keyName) {
-    auto registry = Registry::localMachine();
+    SetUninstallEntry(Registry::hives(), displayName, uninstallCommand, remove, keyName);
+}
+
+void SetUninstallEntry(const std::vector<std::unique_ptr<Registry>>& hives,
+                       const QString& displayName, const QString& uninstallCommand, bool remove,
+                       const QString& keyName) {
+    const QString key = UninstallKey + u'\\' + keyName;
     if (remove) {
-        if (registry->createKey(UninstallKey))
-            deleteTree(*registry, UninstallKey + u'\\' + keyName);
+        for (const auto& registry : hives) {
+            if (registry->createKey(UninstallKey))
+                deleteTree(*registry, key);
+        }
         return;
     }
-    const QString key = UninstallKey + u'\\' + keyName;
-    // A key that could not be opened makes the first value's write fail, which names it.
-    registry->createKey(key);
-    setValue(*registry, key, QStringLiteral("DisplayName"), displayName);
-    setValue(*registry, key, QStringLiteral("UninstallString"), uninstallCommand);
+    for (const auto& registry : hives) {
+        // A key that could not be opened makes the first value's write fail; the next hive
+        // is then asked, and only when none takes it does the error name that value.
+        registry->createKey(key);
+        if (registry->setString(key, QStringLiteral("DisplayName"), displayName)) {
+            if (!registry->setString(key, QStringLiteral("UninstallString"), uninstallCommand))
+                throw settingFailed(QStringLiteral("UninstallString"));
+            return;
+        }
+    }
+    throw settingFailed(QStringLiteral("DisplayName"));
 }

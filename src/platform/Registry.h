@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ERegistryException : public Exception {
 public:
@@ -13,7 +14,7 @@ public:
     const char* className() const override { return "ERegistryException"; }
 };
 
-// The machine-wide registry hive. Keys are named by their backslash-separated path below
+// A registry hive. Keys are named by their backslash-separated path below
 // the root, e.g. "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnel".
 // Each call stands for one registry call and reports failure instead of raising.
 class Registry {
@@ -21,6 +22,12 @@ public:
     // The platform's hive: advapi32's HKEY_LOCAL_MACHINE on Windows; elsewhere a REGEDIT4
     // text file at $XDG_DATA_HOME/tarnello/registry.reg.
     static std::unique_ptr<Registry> localMachine();
+
+    // Where the program registers itself, the preferred hive first. On Windows that is the
+    // machine's hive and then the user's own: a 64-bit program that asks for no elevation
+    // has no refused machine-wide write redirected into the user's hive, so a normal user's
+    // registration must go there itself. Elsewhere it is the one hive of localMachine().
+    static std::vector<std::unique_ptr<Registry>> hives();
 
     virtual ~Registry() = default;
 

@@ -108,3 +108,9 @@ private:
 std::unique_ptr<Registry> Registry::localMachine() {
     return std::make_unique<FileRegistry>(registryFilePath());
 }
+
+std::vector<std::unique_ptr<Registry>> Registry::hives() {
+    std::vector<std::unique_ptr<Registry>> hives;
+    hives.push_back(localMachine());
+    return hives;
+}

@@ -27,10 +27,10 @@ public:
     KeyHandle(const KeyHandle&) = delete;
     KeyHandle& operator=(const KeyHandle&) = delete;
 
-    bool open(const QString& key, REGSAM access) {
+    bool open(HKEY root, const QString& key, REGSAM access) {
         HKEY opened = nullptr;
         const std::wstring path = key.toStdWString();
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, access, &opened) != ERROR_SUCCESS)
+        if (RegOpenKeyExW(root, path.c_str(), 0, access, &opened) != ERROR_SUCCESS)
             return false;
         m_key = opened;
         return true;
@@ -44,10 +44,12 @@ private:
 
 class Win32Registry final : public Registry {
 public:
+    explicit Win32Registry(HKEY root) : m_root(root) {}
+
     bool createKey(const QString& key) override {
         HKEY created = nullptr;
         const std::wstring path = key.toStdWString();
-        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+        if (RegCreateKeyExW(m_root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                             KEY_ALL_ACCESS, nullptr, &created, nullptr) != ERROR_SUCCESS)
             return false;
         RegCloseKey(created);
@@ -56,7 +58,7 @@ public:
 
     bool setString(const QString& key, const QString& name, const QString& data) override {
         KeyHandle handle;
-        if (!handle.open(key, KEY_ALL_ACCESS))
+        if (!handle.open(m_root, key, KEY_ALL_ACCESS))
             return false;
         const std::wstring valueName = name.toStdWString();
         const std::wstring text = data.toStdWString();
@@ -71,7 +73,7 @@ public:
 
     std::optional<QString> readString(const QString& key, const QString& name) override {
         KeyHandle handle;
-        if (!handle.open(key, KEY_QUERY_VALUE))
+        if (!handle.open(m_root, key, KEY_QUERY_VALUE))
             return std::nullopt;
         const std::wstring valueName = name.toStdWString();
         DWORD type = 0;
@@ -105,12 +107,12 @@ public:
 
     bool keyExists(const QString& key) override {
         KeyHandle handle;
-        return handle.open(key, KEY_READ);
+        return handle.open(m_root, key, KEY_READ);
     }
 
     std::optional<QStringList> subKeys(const QString& key) override {
         KeyHandle handle;
-        if (!handle.open(key, KEY_READ))
+        if (!handle.open(m_root, key, KEY_READ))
             return std::nullopt;
         DWORD longest = 0;
         if (RegQueryInfoKeyW(handle.get(), nullptr, nullptr, nullptr, nullptr, &longest, nullptr,
@@ -144,12 +146,22 @@ public:
         if (key.isEmpty())
             return false;
         const std::wstring path = key.toStdWString();
-        return RegDeleteKeyW(HKEY_LOCAL_MACHINE, path.c_str()) == ERROR_SUCCESS;
+        return RegDeleteKeyW(m_root, path.c_str()) == ERROR_SUCCESS;
     }
+
+private:
+    HKEY m_root;
 };
 
 } // namespace
 
 std::unique_ptr<Registry> Registry::localMachine() {
-    return std::make_unique<Win32Registry>();
+    return std::make_unique<Win32Registry>(HKEY_LOCAL_MACHINE);
+}
+
+std::vector<std::unique_ptr<Registry>> Registry::hives() {
+    std::vector<std::unique_ptr<Registry>> hives;
+    hives.push_back(localMachine());
+    hives.push_back(std::make_unique<Win32Registry>(HKEY_CURRENT_USER));
+    return hives;
 }
