@@ -8,13 +8,13 @@
 #include "launcher/PopupMenuMode.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
+#include "platform/PointerMenu.h"
 #include "platform/WindowMenu.h"
 #include "store/IniDocument.h"
 #include "store/IniFile.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,9 +176,8 @@ void TForm1::popupBranch(QStringList keys) {
     buildPopupItems(*PM, keys, [this](QAction* item) {
         Application::guarded([this, item] { MenuCall(item); });
     });
-    const QPoint pointer = QCursor::pos();
     keys.clear();
-    PM->exec(pointer);
+    execAtPointer(*PM);
     Application::processMessages();
     VirtualTimer->start();
 }

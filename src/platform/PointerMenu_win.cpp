@@ -1,0 +1,22 @@
+#include "platform/PointerMenu.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QWidget>
+#include <windows.h>
+
+void execAtPointer(QMenu& menu) {
+    const QPoint pointer = QCursor::pos();
+    // A popup never activates itself, and without an active window of ours the keys go to
+    // the window the user was in. A process started from the shell by the user's own input
+    // may take the foreground once: it goes to this invisible window, whose keys Qt passes
+    // on to the open menu.
+    QWidget anchor(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    anchor.setAttribute(Qt::WA_TranslucentBackground);
+    anchor.setWindowOpacity(0.0);
+    anchor.setGeometry(pointer.x(), pointer.y(), 1, 1);
+    anchor.show();
+    SetForegroundWindow(reinterpret_cast<HWND>(anchor.winId()));
+    anchor.activateWindow();
+    menu.exec(pointer);
+}
