@@ -16,6 +16,7 @@
 #include "platform/CycleCounter.h"
 #include "platform/MemoryInfo.h"
 #include "platform/ShellOpen.h"
+#include "platform/WindowMenu.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -216,8 +217,9 @@ void TInfo::createComponents() {
 
 void TInfo::FormCreate() {
     Application::processMessages();
-    // The window manager's close (its menu, Alt+F4) is refused in closeEvent: the dialog
-    // closes only through its own ways, each of which stops the marquee first.
+    // The window manager's close (its menu, Alt+F4) is greyed where the system menu allows
+    // and refused in closeEvent: the dialog closes only through its own ways, each of which
+    // stops the marquee first.
     Video->setPixmap(QPixmap::fromImage(
         PaintVideoBackdrop(QImage(QStringLiteral(":/pictures/logo.png")),
                            RandomBackdropLayout(*QRandomGenerator::global()), Video->size())));
@@ -249,6 +251,7 @@ void TInfo::ShowModal() {
 }
 
 void TInfo::FormShow() {
+    WindowMenu::disableClose(this);
     // Calibrated once per run: the measurement blocks for half a second.
     if (DelayLoops == 0)
         DelayLoops = DelayLoopsFor(MeasureCpuMHz());

@@ -14,7 +14,6 @@
 #include "store/IniFile.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +21,6 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -104,9 +102,7 @@ void TForm1::createEditorControls() {
         Application::guarded([this, command] { WMSysCommand(command); });
     });
     SystemMenu->setObjectName(QStringLiteral("SystemMenu"));
-    auto* windowMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-    connect(windowMenuKey, &QShortcut::activated, this,
-            [this] { SystemMenu->exec(mapToGlobal(QPoint(0, 0))); });
+    SystemMenu->install();
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
                       QStringLiteral("Arial")});
@@ -294,16 +290,4 @@ void TForm1::WMSysCommand(int command) {
     WindowMenu::handleStandardCommand(this, command);
     if (command == SC_INFO)
         ShowInfo(Application::title(), QStringLiteral("2001"), Application::icon());
-}
-
-// A right click on the window's free area opens the window menu. The lists and the buttons
-// pass their right clicks on to us, but a click on them means them, not the window; the
-// labels are part of the window's face.
-void TForm1::contextMenuEvent(QContextMenuEvent* event) {
-    if (!SystemMenu)
-        return;
-    const QWidget* under = childAt(event->pos());
-    if (event->reason() == QContextMenuEvent::Mouse && under && !qobject_cast<const QLabel*>(under))
-        return;
-    SystemMenu->exec(event->globalPos());
 }

@@ -64,9 +64,6 @@ public:
 
     const IniFile* iniFile() const { return m_iniFile.get(); }
 
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
 private:
     void createComponents();
     void createEditorControls();

@@ -18,15 +18,21 @@ QAction* WindowMenu::appendItem(int command, const QString& text) {
     // Queued, so that the menu has closed and its modal loop has returned before a
     // command opens a dialog of its own or moves the window.
     connect(
-        action, &QAction::triggered, this,
-        [this, command] {
-            if (m_dispatch)
-                m_dispatch(command);
-            else
-                handleStandardCommand(m_window, command);
-        },
+        action, &QAction::triggered, this, [this, command] { dispatch(command); },
         Qt::QueuedConnection);
+    appendNative(command, text);
     return action;
+}
+
+void WindowMenu::install() {
+    installNative();
+}
+
+void WindowMenu::dispatch(int command) {
+    if (m_dispatch)
+        m_dispatch(command);
+    else
+        handleStandardCommand(m_window, command);
 }
 
 QAction* WindowMenu::item(int command) const {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QSysInfo>
 
 namespace {
 
@@ -26,6 +27,8 @@ TEST_F(InfoCommand, TheEditorsWindowMenuEndsWithInfo) {
 }
 
 TEST_F(InfoCommand, ARightClickOpensTheWindowMenuOnlyOnTheWindowsFace) {
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        GTEST_SKIP() << "Windows has a system menu of its own, opened by Alt+Space";
     TForm1& form = openEditor();
     struct Case {
         QWidget* target;
