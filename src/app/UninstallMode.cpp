@@ -5,9 +5,8 @@
 #include "platform/CommandLine.h"
 #include "platform/MessageBox.h"
 #include "platform/SafeFile.h"
+#include "platform/WarningSound.h"
 #include "store/IniFile.h"
-
-#include <QApplication>
 
 namespace {
 enum { Yes, No };
@@ -15,7 +14,7 @@ enum { Yes, No };
 
 void RunUninstall() {
     Application::setTitle(QStringLiteral("Tarnello [Deinstallation]"));
-    QApplication::beep();
+    playWarningSound();
     const int answer = MessageBox::show(
         nullptr, {QMessageBox::Warning,
                   QStringLiteral("Warnung"),

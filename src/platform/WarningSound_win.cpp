@@ -1,0 +1,7 @@
+#include "platform/WarningSound.h"
+
+#include <windows.h>
+
+void playWarningSound() {
+    MessageBeep(MB_ICONEXCLAMATION);
+}
