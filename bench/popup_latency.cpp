@@ -1,7 +1,7 @@
 // Starts a program on the X server named by DISPLAY and reports, as one line
 // "<microseconds> <peak KiB>", the time from the start until the program's first
-// override-redirect window (a popup menu) is mapped, and the process's peak resident
-// memory. The program is ended with SIGTERM once the menu is up.
+// override-redirect window larger than a pixel (a popup menu) is mapped, and the process's peak
+// resident memory. The program is ended with SIGTERM once the menu is up.
 //   popup_latency <program> [arguments…]
 #include <chrono>
 #include <csignal>
@@ -11,6 +11,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+
+namespace {
+
+bool isPoint(xcb_connection_t* connection, xcb_window_t window) {
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    const bool point = geometry && geometry->width <= 1 && geometry->height <= 1;
+    std::free(geometry);
+    return point;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -35,9 +47,15 @@ int main(int argc, char** argv) {
     }
     long micros = -1;
     while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
-        const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-                            reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect;
+        const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+        const bool mapped =
+            (event->response_type & 0x7f) == XCB_MAP_NOTIFY && map->override_redirect;
+        const xcb_window_t window = map->window;
         std::free(event);
+        // Under Wine the launcher's invisible foreground window is mapped first, one pixel
+        // large; the menu is the first window larger than that.
+        if (mapped && isPoint(connection, window))
+            continue;
         if (mapped) {
             micros = std::chrono::duration_cast<std::chrono::microseconds>(
                          std::chrono::steady_clock::now() - start)
