@@ -14,21 +14,6 @@ protected:
         if (!session.ok())
             GTEST_SKIP() << "no X server";
     }
-    void clickAt(const QString& window, int x, int y) {
-        session.xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y)});
-        session.xdotool({"click", "1"});
-    }
-    // Types `text` into the dialog titled `title` and confirms it.
-    bool answerDialog(const QString& title, const QString& text) {
-        QStringList dialogs;
-        if (!X11Session::waitFor([&] { return !(dialogs = session.windowsNamed(title)).isEmpty(); }))
-            return false;
-        session.xdotool({"windowactivate", "--sync", dialogs.first()});
-        session.xdotool({"type", "--delay", "20", text});
-        session.xdotool({"key", "Return"});
-        return X11Session::waitFor([&] { return session.windowsNamed(title).isEmpty(); });
-    }
-
     X11Session session;
     Sandbox sandbox{session};
 };
@@ -43,31 +28,30 @@ TEST_F(Editor, WhatIsTypedInTheEditorIsWhatThePopupStarts) {
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
 
     sandbox.start({});
-    QStringList windows;
-    ASSERT_TRUE(X11Session::waitFor(
-        [&] { return !(windows = session.windowsNamed("^Einträge hinzufügen$")).isEmpty(); }));
-    const QString editor = windows.first();
+    const QString editor = session.waitForWindowNamed("^Einträge hinzufügen$");
+    ASSERT_FALSE(editor.isEmpty());
     session.xdotool({"windowactivate", "--sync", editor});
 
-    clickAt(editor, 115, 27); // AddParam
-    ASSERT_TRUE(answerDialog("^Parameter$", "Werkzeuge"));
-    clickAt(editor, 60, 46); // the first (and only) parameter
-    clickAt(editor, 283, 27); // AddItem
-    ASSERT_TRUE(answerDialog("^Menüeintrag$", "Aufnahme"));
-    clickAt(editor, 230, 46); // the entry
-    clickAt(editor, 470, 50); // the command line
+    session.clickAt(editor, 115, 27); // AddParam
+    ASSERT_TRUE(session.answerDialog("^Parameter$", "Werkzeuge"));
+    session.clickAt(editor, 60, 46);  // the first (and only) parameter
+    session.clickAt(editor, 283, 27); // AddItem
+    ASSERT_TRUE(session.answerDialog("^Menüeintrag$", "Aufnahme"));
+    session.clickAt(editor, 230, 46); // the entry
+    session.clickAt(editor, 470, 50); // the command line
     session.xdotool({"type", "--delay", "10", script + " eins \"zwei drei\""});
 
     // Every keystroke is in the file at once; the last one completes the command line.
-    const QByteArray expected =
-        "Aufnahme=\"" + script.toUtf8() + " eins \"zwei drei\"\"";
-    EXPECT_TRUE(X11Session::waitFor([&] { return readFile(sandbox.entryFile()).contains(expected); }))
-        << readFile(sandbox.entryFile()).toStdString();
+    const QByteArray expected = "Aufnahme=\"" + script.toUtf8() + " eins \"zwei drei\"\"";
+    EXPECT_TRUE(X11Session::waitFor([&] {
+        return readFile(sandbox.entryFile()).contains(expected);
+    })) << readFile(sandbox.entryFile()).toStdString();
     session.closeWindow(editor);
     ASSERT_EQ(sandbox.finish(), 0);
 
     QProcess& popup = sandbox.start({"Werkzeuge"});
-    ASSERT_TRUE(X11Session::waitFor([&] { return !session.windowsOfPid(popup.processId()).isEmpty(); }));
+    ASSERT_TRUE(
+        X11Session::waitFor([&] { return !session.windowsOfPid(popup.processId()).isEmpty(); }));
     session.xdotool({"key", "a"});
     EXPECT_EQ(sandbox.finish(), 0);
     ASSERT_TRUE(X11Session::waitFor([&] { return QFileInfo::exists(record); }, 5000));

@@ -12,18 +12,6 @@ protected:
         if (!session.ok())
             GTEST_SKIP() << "no X server";
     }
-    // Waits for a window titled `title`, then presses `key` in it until it has gone.
-    bool answer(const QString& title, const QString& key) {
-        QStringList windows;
-        if (!X11Session::waitFor(
-                [&] { return !(windows = session.windowsNamed(title)).isEmpty(); }))
-            return false;
-        return X11Session::waitFor([&] {
-            session.xdotool({"windowactivate", "--sync", windows.first()});
-            session.xdotool({"key", key});
-            return X11Session::waitFor([&] { return session.windowsNamed(title).isEmpty(); }, 1000);
-        });
-    }
 
     X11Session session;
     Sandbox sandbox{session};
@@ -55,7 +43,7 @@ TEST_F(Startup, UnwritableRegistryEndsInTheApplicationErrorWithExitCodeOne) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     sandbox.start({});
-    ASSERT_TRUE(answer("^Anwendungsfehler$", "Return"));
+    ASSERT_TRUE(session.answer("^Anwendungsfehler$", "Return"));
     EXPECT_EQ(sandbox.finish(), 1);
     EXPECT_TRUE(session.windowsNamed("Einträge hinzufügen").isEmpty());
 }
@@ -71,8 +59,8 @@ TEST_F(Startup, UninstallAnsweredYesDeletesTheEntryFileAndTheRegistration) {
     ASSERT_TRUE(readFile(sandbox.registryFile()).contains("Tarnel]"));
 
     sandbox.start({"/uninstall"});
-    ASSERT_TRUE(answer("^Warnung$", "Return"));
-    ASSERT_TRUE(answer("^Deinstallation abgeschlossen$", "Return"));
+    ASSERT_TRUE(session.answer("^Warnung$", "Return"));
+    ASSERT_TRUE(session.answer("^Deinstallation abgeschlossen$", "Return"));
     EXPECT_EQ(sandbox.finish(), 0);
     EXPECT_FALSE(QFileInfo::exists(sandbox.entryFile()));
     EXPECT_FALSE(readFile(sandbox.registryFile()).contains("Tarnel]"));
@@ -82,7 +70,7 @@ TEST_F(Startup, UninstallAnsweredNoChangesNothing) {
     const QByteArray entries = "[Werkzeuge]\r\nEditor=\"/bin/true\"\r\n";
     sandbox.writeEntryFile(entries);
     sandbox.start({"/uninstall"});
-    ASSERT_TRUE(answer("^Warnung$", "Escape"));
+    ASSERT_TRUE(session.answer("^Warnung$", "Escape"));
     EXPECT_EQ(sandbox.finish(), 0);
     EXPECT_EQ(readFile(sandbox.entryFile()), entries);
     EXPECT_TRUE(session.windowsNamed("Deinstallation abgeschlossen").isEmpty());

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <unistd.h>
 
@@ -54,15 +55,25 @@ QProcessEnvironment X11Session::environment() const {
     env.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
     env.remove("QT_QPA_PLATFORM");
     env.remove("WAYLAND_DISPLAY");
+    env.insert(m_variables);
     return env;
 }
 
-QString X11Session::run(const QString& program, const QStringList& arguments) const {
+void X11Session::setVariable(const QString& name, const QString& value) {
+    m_variables.insert(name, value);
+}
+
+QString X11Session::run(const QString& program, const QStringList& arguments, int* exitCode) const {
     QProcess process;
     process.setProcessEnvironment(environment());
     process.start(program, arguments);
-    if (!process.waitForFinished(10000))
+    if (!process.waitForFinished(10000)) {
         process.kill();
+        process.waitForFinished(3000);
+    }
+    // Failing to start, crashing and being killed all leave an error behind.
+    if (exitCode)
+        *exitCode = process.error() == QProcess::UnknownError ? process.exitCode() : -1;
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
@@ -75,9 +86,41 @@ QStringList X11Session::windowsOfPid(qint64 pid) const {
         .split('\n', Qt::SkipEmptyParts);
 }
 
+QString X11Session::waitForWindowNamed(const QString& name, int timeoutMs) const {
+    QStringList windows;
+    waitFor([&] { return !(windows = windowsNamed(name)).isEmpty(); }, timeoutMs);
+    return windows.value(0);
+}
+
 void X11Session::closeWindow(const QString& window) const {
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "alt+F4"});
+}
+
+void X11Session::clickAt(const QString& window, int x, int y) const {
+    xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y)});
+    xdotool({"click", "1"});
+}
+
+bool X11Session::answerDialog(const QString& title, const QString& text) const {
+    const QString dialog = waitForWindowNamed(title);
+    if (dialog.isEmpty())
+        return false;
+    xdotool({"windowactivate", "--sync", dialog});
+    xdotool({"type", "--delay", "20", text});
+    xdotool({"key", "Return"});
+    return waitFor([&] { return windowsNamed(title).isEmpty(); });
+}
+
+bool X11Session::answer(const QString& title, const QString& key) const {
+    const QString window = waitForWindowNamed(title);
+    if (window.isEmpty())
+        return false;
+    return waitFor([&] {
+        xdotool({"windowactivate", "--sync", window});
+        xdotool({"key", key});
+        return waitFor([&] { return windowsNamed(title).isEmpty(); }, 1000);
+    });
 }
 
 bool X11Session::waitFor(const std::function<bool()>& condition, int timeoutMs) {
@@ -91,8 +134,12 @@ bool X11Session::waitFor(const std::function<bool()>& condition, int timeoutMs) 
     return true;
 }
 
-Sandbox::Sandbox(const X11Session& session) : m_session(session) {
-    QFile::copy(TARNELLO_EXE, executable());
+Sandbox::Sandbox(const X11Session& session) : Sandbox(session, TARNELLO_EXE, {}) {}
+
+Sandbox::Sandbox(const X11Session& session, const QString& program, const QStringList& launcher)
+    : m_session(session), m_executable(m_dir.filePath(QFileInfo(program).fileName())),
+      m_launcher(launcher) {
+    QFile::copy(program, m_executable);
     QDir().mkpath(dataHome());
 }
 
@@ -115,7 +162,11 @@ QProcess& Sandbox::start(const QStringList& arguments) {
     m_process.setProcessEnvironment(env);
     m_process.setWorkingDirectory(dir());
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_process.start(executable(), arguments);
+    if (m_launcher.isEmpty())
+        m_process.start(executable(), arguments);
+    else
+        m_process.start(m_launcher.first(),
+                        m_launcher.mid(1) + QStringList{executable()} + arguments);
     m_process.waitForStarted(10000);
     return m_process;
 }
