@@ -1,0 +1,180 @@
+#include "WineSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace wine {
+namespace {
+
+struct State {
+    QString problem = "the Wine session was never set up";
+    QString build;
+    std::unique_ptr<X11Session> session;
+    std::unique_ptr<QTemporaryDir> prefix;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+class Environment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        State& s = state();
+        s.build = qEnvironmentVariable("TARNELLO_WINDOWS_BUILD");
+        if (s.build.isEmpty()) {
+            s.problem = "TARNELLO_WINDOWS_BUILD is not set: name the Windows build directory "
+                        "(the one holding tarnello.exe, e.g. build-win from "
+                        "scripts/build-windows.sh)";
+            return;
+        }
+        for (const QString& file : {tarnelloExe(), recorderExe()}) {
+            if (!QFileInfo::exists(file)) {
+                s.problem = file + " is missing: build the Windows program and its tests first";
+                return;
+            }
+        }
+        s.session = std::make_unique<X11Session>();
+        if (!s.session->ok()) {
+            s.problem = "no X server with a window manager came up (Xvfb, openbox)";
+            return;
+        }
+        if (!giveGermanLettersKeys(*s.session)) {
+            s.problem = "xkbcomp could not load the keyboard map";
+            return;
+        }
+        s.prefix = std::make_unique<QTemporaryDir>();
+        s.session->setVariable("WINEPREFIX", s.prefix->path());
+        s.session->setVariable("WINEDEBUG", "-all");
+        // No downloads of Wine's .NET and browser engines, no menu entries in the desktop.
+        s.session->setVariable("WINEDLLOVERRIDES", "mscoree,mshtml,winemenubuilder.exe=d");
+        // A server that stays up keeps the prefix warm between the programs of the run.
+        runWithoutOutput("wineserver", {"-p"});
+        if (const int exitCode = runWithoutOutput("wineboot", {"-i"}); exitCode != 0) {
+            s.problem =
+                QString("wineboot could not make a Wine prefix (exit code %1)").arg(exitCode);
+            return;
+        }
+        s.problem.clear();
+    }
+
+    void TearDown() override {
+        State& s = state();
+        if (s.prefix)
+            runWithoutOutput("wineserver", {"-k"});
+        s.prefix.reset();
+        s.session.reset();
+    }
+
+private:
+    // xdotool types a letter that the keyboard map lacks by binding it to a spare key just
+    // then, and Wine, which reads the map once per process, loses such letters. So the
+    // German letters get keys of their own, as on a German keyboard, before any Windows
+    // program starts; everything else stays where the US map has it.
+    static bool giveGermanLettersKeys(const X11Session& session) {
+        QTemporaryDir dir;
+        QFile keymap(dir.filePath("keymap.xkb"));
+        if (!keymap.open(QIODevice::WriteOnly))
+            return false;
+        keymap.write(R"xkb(xkb_keymap {
+    xkb_keycodes { include "evdev+aliases(qwerty)"
+    };
+    xkb_types{include "complete"};
+    xkb_compat{include "complete"};
+    xkb_symbols {
+        include "pc+us+inet(evdev)" key<I130>{[udiaeresis, Udiaeresis]};
+        key<I131>{[odiaeresis, Odiaeresis]};
+        key<I132>{[adiaeresis, Adiaeresis]};
+        key<I133>{[ssharp]};
+    };
+    xkb_geometry{include "pc(pc105)"};
+};
+)xkb");
+        keymap.close();
+        int exitCode = -1;
+        session.run("xkbcomp", {"-w", "0", keymap.fileName(), session.display()}, &exitCode);
+        return exitCode == 0;
+    }
+
+    // The server and the services that wineboot starts outlive the command that started
+    // them; holding our output open, they would keep a caller reading it (ctest) waiting.
+    static int runWithoutOutput(const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(state().session->environment());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start(program, arguments);
+        // A first boot of a prefix takes ten to twenty seconds on a busy machine.
+        if (!process.waitForFinished(180000)) {
+            process.kill();
+            process.waitForFinished(3000);
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new Environment);
+
+} // namespace
+
+QString problem() {
+    return state().problem;
+}
+
+X11Session& session() {
+    return *state().session;
+}
+
+QString tarnelloExe() {
+    return state().build + "/tarnello.exe";
+}
+
+QString recorderExe() {
+    return state().build + "/tests/wine/recorder/recorder.exe";
+}
+
+QString windowsPath(const QString& unixPath) {
+    return session().run("winepath", {"-w", unixPath});
+}
+
+std::optional<QStringList> registryKey(const QString& key) {
+    int exitCode = -1;
+    const QString listing = session().run("wine", {"reg", "query", key}, &exitCode);
+    if (exitCode == 1)
+        return std::nullopt;
+    EXPECT_EQ(exitCode, 0) << "reg query " << key.toStdString();
+    // "    Name    REG_SZ    data", the name and data possibly with blanks of their own.
+    static const QRegularExpression value("^    (.+?)    (REG_\\w+)    (.*)$");
+    QStringList values;
+    for (const QString& line : listing.split("\r\n")) {
+        const auto match = value.match(line);
+        if (match.hasMatch())
+            values += match.captured(1) + ": " + match.captured(2) + ' ' + match.captured(3);
+    }
+    values.sort();
+    return values;
+}
+
+bool runs(const QStringList& parts) {
+    for (const QString& pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
+        QFile file("/proc/" + pid + "/cmdline");
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString cmdline = QString::fromUtf8(file.readAll());
+        if (std::all_of(parts.begin(), parts.end(),
+                        [&](const QString& part) { return cmdline.contains(part); }))
+            return true;
+    }
+    return false;
+}
+
+} // namespace wine
