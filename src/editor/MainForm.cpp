@@ -83,9 +83,10 @@ TForm1::~TForm1() {
 
 void TForm1::createComponents() {
     setWindowTitle(QStringLiteral("Einträge hinzufügen"));
+    // A fixed size alone leaves Windows a sizing frame and a maximise command.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(633, 289);
 
     PM = named(new QMenu(this), "PM");
