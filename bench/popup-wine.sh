@@ -14,12 +14,7 @@ cmake --build "$build" --target tarnello popup_latency >/dev/null
 work=$(mktemp -d)
 export WINEPREFIX="$work/wine" WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 3>"$work/display" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$root/bench/xvfb.sh"
 # A running server, as on a desktop where Wine programs have run before.
 mkdir -p "$WINEPREFIX" && wineserver -p
 wineboot -i >/dev/null 2>&1
