@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The program's arguments. Tokens follow one set of splitting rules on every platform, so
@@ -19,6 +20,15 @@ void initCommandLine(int argc, char** argv);
 // Tests place the executable, and with it the entry file, in a directory of their own.
 // An empty path restores the real one.
 void setExecutablePathForTesting(const QString& path);
+
+// Tests start the program with arguments of their own, given as a user gives them, without
+// the program's name; they stand in for what the system handed over until
+// resetCommandLineForTesting. On POSIX they are the argument vector, on Windows the command
+// line in which each of them is written in quotation marks, so that blanks stay inside an
+// argument and an empty one is skipped on both. A quotation mark cannot be written in an
+// argument of a Windows command line, so no argument may hold one.
+void setCommandLineForTesting(const QStringList& arguments);
+void resetCommandLineForTesting();
 
 // The splitting rules over one command-line string, whose first token is the program's
 // own name. Quotes open and close anywhere inside a token and never become part of it; an

@@ -5,6 +5,7 @@ extern QString g_executablePathForTesting;
 #include <QByteArray>
 #include <QCoreApplication>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 // POSIX hands over a vector: each non-empty element is one token, so quotes and blanks
@@ -12,10 +13,13 @@ extern QString g_executablePathForTesting;
 // as an empty quote pair is on a command line.
 namespace {
 std::vector<QByteArray> g_arguments;
+// What a test gave in place of g_arguments, which keeps main's vector for the reset.
+std::optional<std::vector<QByteArray>> g_argumentsForTesting;
 
 QString argumentAt(int index) {
     int seen = 0;
-    for (const QByteArray& argument : g_arguments) {
+    for (const QByteArray& argument :
+         g_argumentsForTesting ? *g_argumentsForTesting : g_arguments) {
         if (argument.isEmpty())
             continue;
         if (++seen == index)
@@ -27,6 +31,17 @@ QString argumentAt(int index) {
 
 void initCommandLine(int argc, char** argv) {
     g_arguments.assign(argv + std::min(argc, 1), argv + argc);
+}
+
+void setCommandLineForTesting(const QStringList& arguments) {
+    std::vector<QByteArray> vector;
+    for (const QString& argument : arguments)
+        vector.push_back(argument.toLocal8Bit());
+    g_argumentsForTesting = std::move(vector);
+}
+
+void resetCommandLineForTesting() {
+    g_argumentsForTesting.reset();
 }
 
 QString ParamStr(int index) {

@@ -4,10 +4,32 @@ extern QString g_executablePathForTesting;
 
 #include <QCoreApplication>
 #include <QDir>
+#include <optional>
 #include <windows.h>
 
 // Windows hands over one command-line string; the splitting rules apply to it directly.
+namespace {
+// What a test gave in place of the process's own command line.
+std::optional<QString> g_commandLineForTesting;
+
+QString commandLine() {
+    return g_commandLineForTesting ? *g_commandLineForTesting
+                                   : QString::fromWCharArray(GetCommandLineW());
+}
+} // namespace
+
 void initCommandLine(int, char**) {}
+
+void setCommandLineForTesting(const QStringList& arguments) {
+    QString line = QStringLiteral("tarnello");
+    for (const QString& argument : arguments)
+        line += QStringLiteral(" \"") + argument + u'"';
+    g_commandLineForTesting = line;
+}
+
+void resetCommandLineForTesting() {
+    g_commandLineForTesting.reset();
+}
 
 QString ParamStr(int index) {
     if (index == 0) {
@@ -17,9 +39,9 @@ QString ParamStr(int index) {
     }
     if (index < 0)
         return {};
-    return paramStrOf(QString::fromWCharArray(GetCommandLineW()), index);
+    return paramStrOf(commandLine(), index);
 }
 
 int ParamCount() {
-    return paramCountOf(QString::fromWCharArray(GetCommandLineW()));
+    return paramCountOf(commandLine());
 }

@@ -4,6 +4,7 @@
 #include "store/IniFile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
@@ -21,7 +22,7 @@ protected:
     }
     void TearDown() override {
         setExecutablePathForTesting(QString());
-        initCommandLine(0, nullptr);
+        resetCommandLineForTesting();
         Application::setShowMainForm(true);
     }
     void writeEntries(const QByteArray& content) {
@@ -29,14 +30,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    void startWith(std::vector<std::string> arguments) {
-        stored = std::move(arguments);
-        stored.insert(stored.begin(), "tarnello");
-        argv.clear();
-        for (auto& a : stored)
-            argv.push_back(a.data());
-        initCommandLine(int(argv.size()), argv.data());
-    }
+    void startWith(const QStringList& arguments) { setCommandLineForTesting(arguments); }
     // The popup is modal; closing it from the event loop lets FormCreate go on.
     static void closeMenuSoon(QStringList* seen) {
         QTimer::singleShot(0, [seen] {
@@ -49,8 +43,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::vector<std::string> stored;
-    std::vector<char*> argv;
 };
 
 TEST_F(ModeDecision, ASectionWithKeysInAnyCaseOpensThePopup) {
@@ -72,7 +64,7 @@ TEST_F(ModeDecision, ASectionWithKeysInAnyCaseOpensThePopup) {
 TEST_F(ModeDecision, OtherwiseTheEditorOpensWithAllParameters) {
     const struct {
         const char* content;
-        std::vector<std::string> arguments;
+        QStringList arguments;
     } cases[] = {
         {"[zeta]\r\nx=\"1\"\r\n[Alpha]\r\n[beta]\r\ny=\"2\"\r\n", {}},
         {"[zeta]\r\nx=\"1\"\r\n[Alpha]\r\n[beta]\r\ny=\"2\"\r\n", {"Alpha"}},
@@ -99,7 +91,9 @@ TEST_F(ModeDecision, WithoutAnEntryFileTheEditorIsEmpty) {
     TForm1 form;
     EXPECT_TRUE(Application::showMainForm());
     EXPECT_EQ(form.Parameters->count(), 0);
-    EXPECT_EQ(form.iniFile()->fileName(), dir.filePath("Executables.ini"));
+    // ParamStr(0) is in the platform's own separators, and so is the path built from it.
+    EXPECT_EQ(form.iniFile()->fileName(),
+              QDir::toNativeSeparators(dir.filePath("Executables.ini")));
 }
 
 } // namespace

@@ -28,9 +28,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         setExecutablePathForTesting(m_dir.filePath(QStringLiteral("tarnello")));
-        static char program[] = "tarnello";
-        static char* argv[] = {program, nullptr};
-        initCommandLine(1, argv);
+        setCommandLineForTesting({});
         Application::setTitle(QStringLiteral("Tarnello"));
         MessageBox::clearAnswered();
         inputQueryCalls().clear();
@@ -50,6 +48,7 @@ protected:
         m_form.reset();
         QFile::setPermissions(entryPath(), QFile::ReadOwner | QFile::WriteOwner);
         setExecutablePathForTesting(QString());
+        resetCommandLineForTesting();
         EXPECT_TRUE(MessageBox::answered().isEmpty() || m_expectMessages)
             << "unexpected message box " << MessageBox::answered().front().text.toStdString();
         MessageBox::clearAnswered();

@@ -1,5 +1,7 @@
 #include "platform/CommandLine.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,19 +54,26 @@ TEST(CommandLine, ProgramNameWithBlanksReadsBackUninstallAsFirstArgument) {
     EXPECT_EQ(paramStrOf(command, 1), QStringLiteral("/uninstall"));
 }
 
-TEST(CommandLine, ArgumentVectorSkipsEmptyElements) {
-    char program[] = "tarnello";
-    char empty[] = "";
-    char first[] = "Meine Tools";
-    char second[] = "-style";
-    char* argv[] = {program, empty, first, empty, second, nullptr};
-    initCommandLine(5, argv);
+// What a user gives reaches the program alike whether the system hands over a vector
+// (POSIX) or one command line (Windows).
+TEST(CommandLine, ArgumentsKeepTheirBlanksAndEmptyOnesAreSkipped) {
+    setCommandLineForTesting(
+        {QString(), QStringLiteral("Meine Tools"), QString(), QStringLiteral("-style")});
     EXPECT_EQ(ParamCount(), 2);
     EXPECT_EQ(ParamStr(1), QStringLiteral("Meine Tools"));
     EXPECT_EQ(ParamStr(2), QStringLiteral("-style"));
     EXPECT_EQ(ParamStr(3), QString());
-    EXPECT_TRUE(ParamStr(0).startsWith(u'/'));
-    initCommandLine(0, nullptr);
+    EXPECT_EQ(ParamStr(-1), QString());
+
+    setCommandLineForTesting({});
+    EXPECT_EQ(ParamCount(), 0);
+    EXPECT_EQ(ParamStr(1), QString());
+    resetCommandLineForTesting();
+}
+
+TEST(CommandLine, TheExecutablePathIsAbsoluteInThePlatformsOwnSeparators) {
+    EXPECT_TRUE(QDir::isAbsolutePath(ParamStr(0))) << ParamStr(0).toStdString();
+    EXPECT_EQ(ParamStr(0), QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
 }
 
 } // namespace
