@@ -1,3 +1,5 @@
+#include "TestFonts.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -5,7 +7,9 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareTestFonts();
     QApplication app(argc, argv);
+    completeTestFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
