@@ -1,5 +1,6 @@
 #include "platform/OpenDialog.h"
 
+#include "ProgramFolder.h"
 #include "platform/OpenDialogFilter.h"
 
 #include <QAbstractProxyModel>
@@ -22,7 +23,7 @@ namespace {
 constexpr auto readWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
 constexpr auto executable = readWrite | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
 
-// A folder with a program, documents, a Windows program and a subfolder.
+// A folder with a file that has execute bits, documents, Windows programs and a subfolder.
 class ProgramFolder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,8 +48,8 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(ProgramFolder, ProgramsAreExecutableFilesAndExeFiles) {
-    EXPECT_TRUE(offersAsProgram(QFileInfo(path("tool"))));
+TEST_F(ProgramFolder, ProgramsAreThePlatformsProgramsAndExeFiles) {
+    EXPECT_EQ(offersAsProgram(QFileInfo(path("tool"))), executeBitMakesAProgram());
     EXPECT_TRUE(offersAsProgram(QFileInfo(path("setup.exe"))));
     EXPECT_TRUE(offersAsProgram(QFileInfo(path("SHOUT.EXE"))));
     EXPECT_FALSE(offersAsProgram(QFileInfo(path("notes.txt"))));
@@ -134,7 +135,10 @@ TEST_F(ProgramFolder, TheDialogOffersProgramsFirstAndEverythingSecond) {
         EXPECT_EQ(shown.selectedNameFilter(), "Anwendungen (*.exe)");
         EXPECT_EQ(QDir(shown.directory()), QDir(m_dir.path()));
         EXPECT_EQ(shown.selectedFiles(), QStringList{path("tool")});
-        EXPECT_EQ(listedNames(shown, 4), (QStringList{"SHOUT.EXE", "setup.exe", "sub", "tool"}));
+        QStringList programs{"SHOUT.EXE", "setup.exe", "sub"};
+        if (executeBitMakesAProgram())
+            programs.append("tool");
+        EXPECT_EQ(listedNames(shown, int(programs.size())), programs);
 
         chooseFilter(shown, 1);
         EXPECT_EQ(shown.selectedNameFilter(), "Alle Dateien (*.*)");

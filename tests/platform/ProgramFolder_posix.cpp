@@ -1,0 +1,5 @@
+#include "ProgramFolder.h"
+
+bool executeBitMakesAProgram() {
+    return true;
+}
