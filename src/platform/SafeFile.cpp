@@ -1,11 +1,12 @@
 #include "platform/SafeFile.h"
 
+#include "platform/SafeFileNative.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <chrono>
 #include <thread>
 
@@ -70,10 +71,7 @@ QString resolvedTarget(const QString& path) {
 namespace SafeFile {
 
 std::optional<QByteArray> read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    return readFileNative(path);
 }
 
 bool isWritable(const QString& path) {
@@ -104,15 +102,7 @@ bool update(
     // Mode bits are checked again under the lock: another process may have changed them.
     if (!isWritable(target))
         return false;
-    QSaveFile file(target);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(*next) != next->size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return replaceFileNative(target, *next);
 }
 
 bool remove(const QString& path) {

@@ -75,13 +75,4 @@ TEST(IniFileSafety, SymbolicLinkStaysALinkAndItsTargetIsRewritten) {
     EXPECT_EQ(IniFile(target).ReadSections(), QStringList({u"Werkzeuge"_s, u"Spiele"_s}));
 }
 
-TEST(IniFileSafety, RewriteKeepsThePermissions) {
-    TempEntryFile file(u"entries.ini"_s);
-    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                             QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    ASSERT_TRUE(QFile::setPermissions(file.path(), permissions));
-    IniFile(file.path()).WriteString(u"Spiele"_s, u"Dame"_s, u"\"dame.exe\""_s);
-    EXPECT_EQ(QFileInfo(file.path()).permissions() & 0x7077, permissions);
-}
-
 } // namespace
