@@ -30,7 +30,8 @@ TEST(IniFileProcesses, TwoWritersAtOnceLoseNoChange) {
     startWriter(first, file.path(), u"Werkzeuge"_s, u"A"_s, 0, Writes, 0);
     startWriter(second, file.path(), u"Werkzeuge"_s, u"B"_s, 0, Writes, 0);
     for (QProcess* writer : {&first, &second}) {
-        ASSERT_TRUE(writer->waitForFinished(60000));
+        // Half a minute under Wine on a busy machine; the limit only stops a hung writer.
+        ASSERT_TRUE(writer->waitForFinished(300000));
         EXPECT_EQ(writer->exitCode(), 0) << writer->readAllStandardError().toStdString();
     }
 

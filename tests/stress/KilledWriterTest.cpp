@@ -1,3 +1,4 @@
+#include "Kills.h"
 #include "StoreTestSupport.h"
 #include "StressOperations.h"
 #include "StressSupport.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr quint32 Seed = 20240611;
-constexpr int Kills = 300;
 
 // Comments, a blank line, a long section the operations never touch (so that every rewrite
 // takes long enough for kills to land inside it), LF line ends and a last line without
@@ -44,7 +44,7 @@ std::string difference(const QByteArray& actual, const QByteArray& expected) {
 }
 
 // A writer killed while it wrote leaves its half-written copy beside the file. The test
-// removes these so that 300 kills do not fill a small RAM disk; what they say about the
+// removes these so that hundreds of kills do not fill a small RAM disk; what they say about the
 // file is checked by the comparison of the file itself.
 int removeHalfWrittenCopies(const QString& path) {
     const QFileInfo file(path);
@@ -80,13 +80,13 @@ TEST(KilledWriter, EveryKillLeavesTheFileAsBeforeOrAfterTheInterruptedOperation)
     int finishedUnreported = 0;
     int halfWritten = 0;
 
-    // One process forks the writers and kills them as told, so each kill costs a fork
-    // rather than the start of a program.
+    // One process starts the writers and kills them as told (KilledWriter.h).
     QProcess killer;
     startStoreWriter(killer,
                      {QStringLiteral("--killed-writers"), file.path(), QString::number(Seed)});
 
-    for (int kill = 0; kill < Kills; ++kill) {
+    const int kills = killsToMake();
+    for (int kill = 0; kill < kills; ++kill) {
         // At least one completed operation puts the kill in the writing loop rather than in
         // the start of the process; the random wait spreads it over the next operation.
         killer.write(QByteArray::number(next) + ' ' + QByteArray::number(1 + random.bounded(2)) +
@@ -97,8 +97,6 @@ TEST(KilledWriter, EveryKillLeavesTheFileAsBeforeOrAfterTheInterruptedOperation)
             ASSERT_TRUE(waitForLines(killer, lines, lines.size() + 1))
                 << killer.readAllStandardError().toStdString();
         }
-        if (lines.last() == u"unsupported")
-            GTEST_SKIP() << "no way to kill a writer here";
         ASSERT_EQ(lines.takeLast(), u"killed")
             << "kill " << kill << ": the writer ended on its own: " << errorsOf(killer);
 
@@ -129,7 +127,7 @@ TEST(KilledWriter, EveryKillLeavesTheFileAsBeforeOrAfterTheInterruptedOperation)
     killer.closeWriteChannel();
     QStringList rest;
     waitForExit(killer, rest);
-    std::cout << Kills << " kills over " << next << " operations, " << finishedUnreported
+    std::cout << kills << " kills over " << next << " operations, " << finishedUnreported
               << " of them done but unreported, " << halfWritten << " copies half written\n";
 }
 

@@ -34,7 +34,9 @@ inline bool waitForLines(QProcess& process, QStringList& lines, qsizetype count,
 }
 
 // Waits for the process to end on its own with exit code 0, adding what it printed to `lines`.
-inline void waitForExit(QProcess& process, QStringList& lines, int timeoutMs = 60000) {
+// The writers run for most of a minute under Wine when the machine is busy, and more on a
+// slower one; the limit only stops a hung writer from hanging the test.
+inline void waitForExit(QProcess& process, QStringList& lines, int timeoutMs = 300000) {
     const bool finished = process.waitForFinished(timeoutMs);
     lines += newLines(process);
     ASSERT_TRUE(finished) << "still running";

@@ -1,10 +1,11 @@
 #include "KilledWriter.h"
+#include "StressOperations.h"
+#include "platform/SafeFile.h"
 #include "store/IniDocument.h"
 #include "store/IniFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QStringList>
 #include <cstdio>
 
@@ -18,6 +19,9 @@
 // store_writer --killed-writers FILE SEED
 //   Starts writers of the stress sequence SEED and kills them as standard input asks; see
 //   KilledWriter.h.
+// store_writer --stress-writer FILE SEED FIRST
+//   One such writer, where it cannot be forked: runs the operations FIRST, FIRST+1, ... of
+//   the stress sequence SEED until it is killed.
 // store_writer --type FILE SECTION KEY TEXT
 //   Writes KEY as an editor does while TEXT is typed: one write per character, the value
 //   growing by one character each time.
@@ -47,6 +51,18 @@ int writeKeys(const QStringList& args) {
     }
     return 0;
 }
+
+} // namespace
+
+void runStressWriter(const QString& file, quint32 seed, qint64 first) {
+    IniFile ini(file);
+    for (qint64 i = first;; ++i) {
+        applyStressOperation(ini, stressOperation(seed, i));
+        report(i);
+    }
+}
+
+namespace {
 
 int type(const QStringList& args) {
     IniFile ini(args[2]);
@@ -98,10 +114,9 @@ private:
         report(m_seen);
         return true;
     }
-    QByteArray readAll() const {
-        QFile file(m_ini.fileName());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    // As the launcher reads, which on Windows waits out the moment of a replacement, when
+    // the file cannot be opened.
+    QByteArray readAll() const { return SafeFile::read(m_ini.fileName()).value_or(QByteArray()); }
     int torn(const char* what) const {
         std::printf("torn: %s after %lld characters\n", what, static_cast<long long>(m_seen));
         std::fflush(stdout);
@@ -124,6 +139,8 @@ int main(int argc, char** argv) {
     try {
         if (mode == QLatin1String("--killed-writers") && args.size() == 4)
             return serveKilledWriters(args[2], args[3].toUInt());
+        if (mode == QLatin1String("--stress-writer") && args.size() == 5)
+            runStressWriter(args[2], args[3].toUInt(), args[4].toLongLong());
         if (mode == QLatin1String("--type") && args.size() == 6)
             return type(args);
         if (mode == QLatin1String("--read") && args.size() == 6)
@@ -136,6 +153,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "usage: store_writer FILE SECTION PREFIX FIRST COUNT PAD\n"
                          "       store_writer --killed-writers FILE SEED\n"
+                         "       store_writer --stress-writer FILE SEED FIRST\n"
                          "       store_writer --type FILE SECTION KEY TEXT\n"
                          "       store_writer --read FILE SECTION KEY TEXT\n");
     return 2;

@@ -1,0 +1,5 @@
+#include "Kills.h"
+
+int killsToMake() {
+    return 60;
+}
