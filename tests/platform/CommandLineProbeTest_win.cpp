@@ -10,7 +10,7 @@
 namespace {
 
 // One start of the program: the exact command line it is given, and the arguments that
-// the rules of the behaviour (Part 1.1, Algorithms item 1 and its edge cases) find in it.
+// the program's splitting rules find in it.
 struct Row {
     const char* commandLine; // UTF-8
     QStringList arguments;
