@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdio>
 
 // Serves the test of writers killed in the middle of their work. For each line
 // "FIRST COMPLETED DELAY_US" read from standard input it starts a writer process that runs
@@ -19,3 +20,6 @@ int serveKilledWriters(const QString& file, quint32 seed);
 // Runs the operations FIRST, FIRST+1, ... of the stress sequence `seed` on `file`, printing
 // each one's number once it has completed, until the process is killed. Errors raise.
 [[noreturn]] void runStressWriter(const QString& file, quint32 seed, qint64 first);
+
+// Passes on one line from a writer's output to ours; false once it has no more.
+bool passOn(std::FILE* in);

@@ -62,16 +62,6 @@ bool startWriter(const QString& file, quint32 seed, long long first, PROCESS_INF
     return true;
 }
 
-// Passes on one line from the writer; false once it has no more.
-bool passOn(std::FILE* in) {
-    char line[64];
-    if (!std::fgets(line, sizeof line, in))
-        return false;
-    std::fputs(line, stdout);
-    std::fflush(stdout);
-    return true;
-}
-
 } // namespace
 
 int serveKilledWriters(const QString& file, quint32 seed) {
