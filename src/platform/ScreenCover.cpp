@@ -1,0 +1,196 @@
+#include "platform/ScreenCover.h"
+
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
+
+QPoint menuOrigin(std::optional<QPoint> pointer, const QRect& area, const QSize& menu) {
+    QRect frame(QPoint(), menu);
+    if (pointer)
+        frame.moveTopLeft(*pointer);
+    else
+        frame.moveCenter(area.center());
+    // A menu that does not fit below or right of the pointer opens above or left of it.
+    if (frame.right() > area.right())
+        frame.moveRight(pointer ? std::max(pointer->x(), area.left() + menu.width()) - 1
+                                : area.right());
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(pointer ? std::max(pointer->y(), area.top() + menu.height()) - 1
+                                 : area.bottom());
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveTop(std::max(frame.top(), area.top()));
+    return frame.topLeft();
+}
+
+// A frameless, fully transparent window over one screen. It passes on every pointer position
+// it sees, and a click on it (not on the menu inside) closes the menu.
+class ScreenCover::Cover : public QWidget {
+public:
+    using Seen = std::function<void(Cover*, QPoint, bool certain)>;
+
+    Cover(QScreen* screen, Seen seen)
+        : QWidget(nullptr, Qt::FramelessWindowHint), m_seen(std::move(seen)) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setMouseTracking(true);
+        setWindowTitle(QStringLiteral(" "));
+        setScreen(screen);
+        setGeometry(screen->geometry());
+        // A window of fixed size floats on tiling compositors instead of pushing the user's
+        // windows aside, and unlike a full-screen one leaves them visible.
+        setFixedSize(screen->geometry().size());
+    }
+    QPointer<QMenu> menu;
+
+protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Enter:
+            // An X server under XWayland reports the entry at the last position it knew
+            // and moves the pointer to the true one only after the compositor has told it.
+            m_seen(this, static_cast<QEnterEvent*>(event)->position().toPoint(),
+                   !QGuiApplication::platformName().startsWith(QLatin1String("xcb")));
+            break;
+        case QEvent::MouseMove:
+            m_seen(this, static_cast<QMouseEvent*>(event)->position().toPoint(), true);
+            break;
+        case QEvent::MouseButtonPress:
+            m_seen(this, static_cast<QMouseEvent*>(event)->position().toPoint(), true);
+            if (menu)
+                menu->hide();
+            break;
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            // A compositor applies a new window state only with the next frame; without
+            // one it waits a while before it tells the window where the pointer is.
+            update();
+            break;
+        default:
+            break;
+        }
+        return QWidget::event(event);
+    }
+    void paintEvent(QPaintEvent*) override {}
+
+private:
+    Seen m_seen;
+};
+
+namespace {
+
+// Ends an event loop when the watched menu hides. A menu inside another window is not a
+// popup and does not close by itself on a choice or on Esc, so this closes it there.
+class MenuWatch : public QObject {
+public:
+    MenuWatch(QMenu* menu, QEventLoop* loop) : m_menu(menu), m_loop(loop) {
+        menu->installEventFilter(this);
+        connect(menu, &QMenu::triggered, this, [this] { m_menu->hide(); });
+    }
+    ~MenuWatch() override { m_menu->removeEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide)
+            m_loop->quit();
+        else if (event->type() == QEvent::KeyPress &&
+                 static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            m_menu->hide();
+        return false;
+    }
+
+private:
+    QMenu* m_menu;
+    QEventLoop* m_loop;
+};
+
+} // namespace
+
+ScreenCover::ScreenCover() {
+    for (QScreen* screen : QGuiApplication::screens()) {
+        m_covers.push_back(
+            std::make_unique<Cover>(screen, [this](Cover* cover, QPoint at, bool certain) {
+                if (m_certain)
+                    return;
+                m_entered = cover;
+                m_pointer = at;
+                m_certain = certain;
+            }));
+    }
+    for (auto& cover : m_covers)
+        cover->show();
+}
+
+ScreenCover::~ScreenCover() = default;
+
+std::optional<QPoint> ScreenCover::waitForPointer(int graceMs) {
+    QEventLoop loop;
+    QTimer poll;
+    QElapsedTimer shown;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (m_certain) {
+            loop.quit();
+            return;
+        }
+        const bool allShown = std::all_of(m_covers.begin(), m_covers.end(), [](auto& cover) {
+            return cover->windowHandle() && cover->windowHandle()->isExposed();
+        });
+        if (!allShown)
+            return;
+        if (!shown.isValid())
+            shown.start();
+        else if (shown.elapsed() >= graceMs)
+            loop.quit();
+    });
+    poll.start(1);
+    if (!m_covers.empty())
+        loop.exec();
+    m_certain = true;
+    if (!m_entered)
+        return std::nullopt;
+    return m_pointer;
+}
+
+ScreenCover::Cover* ScreenCover::chosen() const {
+    if (m_entered)
+        return m_entered;
+    for (auto& cover : m_covers)
+        if (cover->isActiveWindow())
+            return cover.get();
+    return m_covers.empty() ? nullptr : m_covers.front().get();
+}
+
+void ScreenCover::exec(QMenu& menu) {
+    Cover* cover = chosen();
+    if (!cover)
+        return;
+    // The menu becomes a part of the cover for as long as it is open, so that it is placed in
+    // the cover's own coordinates; afterwards it is the window it was before.
+    QWidget* const parent = menu.parentWidget();
+    const Qt::WindowFlags flags = menu.windowFlags();
+    menu.setParent(cover, Qt::Widget);
+    menu.adjustSize();
+    const std::optional<QPoint> pointer =
+        m_entered ? std::optional<QPoint>(m_pointer) : std::nullopt;
+    menu.move(menuOrigin(pointer, cover->rect(), menu.size()));
+    cover->menu = &menu;
+
+    QEventLoop loop;
+    MenuWatch watch(&menu, &loop);
+    menu.show();
+    menu.raise();
+    menu.setFocus(Qt::PopupFocusReason);
+    loop.exec();
+    menu.hide();
+    cover->menu = nullptr;
+    menu.setParent(parent, flags);
+}

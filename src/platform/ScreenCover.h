@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QMenu;
+class QWidget;
+
+// Where a menu opens inside `area` (the screen it opens on): with its top-left corner at the
+// pointer when the pointer's position is known, otherwise centred; moved back inside the
+// area where it would stick out, as a menu at the pointer does near a screen's edge.
+QPoint menuOrigin(std::optional<QPoint> pointer, const QRect& area, const QSize& menu);
+
+// Invisible windows over every screen, for desktops that tell a newly started program
+// neither where the pointer is nor let a menu without a parent window place itself
+// (Wayland, and X programs under XWayland until the pointer crosses one of their windows).
+// The first pointer event on a cover gives the pointer's position, and the menu then opens
+// inside that cover, so its place is exact whatever the compositor does with windows.
+class ScreenCover {
+public:
+    ScreenCover();
+    ~ScreenCover();
+    ScreenCover(const ScreenCover&) = delete;
+    ScreenCover& operator=(const ScreenCover&) = delete;
+
+    // Waits until the pointer has shown itself on a cover, or until every cover has been
+    // on the screen for `graceMs` without it (no pointer over any screen). Returns the
+    // pointer's position, if any, in the coordinates of the cover it is on.
+    std::optional<QPoint> waitForPointer(int graceMs);
+
+    // Shows `menu` inside the cover the pointer is on (else the one with the keyboard), with
+    // its top-left corner at the pointer or centred, and returns when it has closed. A click
+    // on the cover outside the menu closes it.
+    void exec(QMenu& menu);
+
+private:
+    class Cover;
+    Cover* chosen() const;
+
+    std::vector<std::unique_ptr<Cover>> m_covers;
+    Cover* m_entered = nullptr;
+    QPoint m_pointer;
+    // Once set, later pointer positions no longer move the menu.
+    bool m_certain = false;
+};

@@ -1,0 +1,105 @@
+#include "platform/ScreenCover.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OriginCase {
+    const char* name;
+    std::optional<QPoint> pointer;
+    QPoint expected;
+};
+
+// A 1280×1024 screen right of a first one, and a menu of 120×70.
+const QRect area(1280, 0, 1280, 1024);
+const QSize menuSize(120, 70);
+
+TEST(MenuOrigin, PutsTheTopLeftCornerAtThePointerAndOpensBackwardsAtTheEdges) {
+    const OriginCase cases[] = {
+        {"pointer in the open", QPoint(1780, 400), QPoint(1780, 400)},
+        {"pointer at the top-left corner", QPoint(1280, 0), QPoint(1280, 0)},
+        {"menu just fits to the right", QPoint(2440, 500), QPoint(2440, 500)},
+        {"too close to the right edge", QPoint(2500, 500), QPoint(2380, 500)},
+        {"too close to the bottom", QPoint(1500, 1000), QPoint(1500, 930)},
+        {"bottom-right corner", QPoint(2559, 1023), QPoint(2439, 953)},
+        {"no pointer: centred", std::nullopt, QPoint(1860, 477)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(menuOrigin(c.pointer, area, menuSize), c.expected) << c.name;
+}
+
+TEST(MenuOrigin, KeepsAMenuLargerThanTheScreenAtItsTopLeft) {
+    EXPECT_EQ(menuOrigin(QPoint(90, 40), QRect(0, 0, 100, 50), menuSize), QPoint(0, 0));
+    EXPECT_EQ(menuOrigin(std::nullopt, QRect(0, 0, 100, 50), menuSize), QPoint(0, 0));
+}
+
+// The menu opens inside a cover where the pointer was seen (centred without one), and once
+// closed it is the same window of the same owner as before.
+TEST(ScreenCover, ShowsTheMenuWhereThePointerWasSeenAndGivesItBackAfterAChoice) {
+    QWidget owner;
+    QMenu menu(&owner);
+    QAction* first = menu.addAction(QStringLiteral("&Eins"));
+    menu.addAction(QStringLiteral("&Zwei"));
+    int chosen = 0;
+    QObject::connect(&menu, &QMenu::triggered, [&](QAction* action) {
+        EXPECT_EQ(action, first);
+        ++chosen;
+    });
+    const Qt::WindowFlags flags = menu.windowFlags();
+
+    ScreenCover cover;
+    const std::optional<QPoint> pointer = cover.waitForPointer(20);
+    QWidget* shownIn = nullptr;
+    QPoint shownAt;
+    QTimer::singleShot(0, [&] {
+        shownIn = menu.parentWidget();
+        shownAt = menu.pos();
+        first->trigger();
+    });
+    cover.exec(menu);
+
+    ASSERT_NE(shownIn, nullptr);
+    EXPECT_NE(shownIn, &owner);
+    EXPECT_EQ(shownAt, menuOrigin(pointer, shownIn->rect(), menu.size()));
+    EXPECT_EQ(chosen, 1);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(menu.parentWidget(), &owner);
+    EXPECT_EQ(menu.windowFlags(), flags);
+}
+
+TEST(ScreenCover, EscapeAndAClickBesideTheMenuCloseItWithoutAChoice) {
+    QMenu menu;
+    menu.addAction(QStringLiteral("&Eins"));
+    int chosen = 0;
+    QObject::connect(&menu, &QMenu::triggered, [&] { ++chosen; });
+    for (const bool byKey : {true, false}) {
+        ScreenCover cover;
+        cover.waitForPointer(20);
+        QTimer::singleShot(0, [&] {
+            QWidget* shownIn = menu.parentWidget();
+            ASSERT_NE(shownIn, nullptr);
+            if (byKey) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(&menu, &escape);
+            } else {
+                const QPointF beside(menu.geometry().right() + 20, menu.geometry().bottom() + 20);
+                QMouseEvent click(QEvent::MouseButtonPress, beside, shownIn->mapToGlobal(beside),
+                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(shownIn, &click);
+            }
+        });
+        cover.exec(menu);
+        EXPECT_FALSE(menu.isVisible()) << (byKey ? "Esc" : "click");
+        EXPECT_EQ(menu.parentWidget(), nullptr);
+    }
+    EXPECT_EQ(chosen, 0);
+}
+
+} // namespace
