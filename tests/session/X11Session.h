@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Desktop.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -10,13 +12,13 @@
 
 // A private X server with a window manager, for running the built program as a person
 // would meet it. Xvfb picks a free display itself, so tests may run in parallel.
-class X11Session {
+class X11Session : public Desktop {
 public:
     X11Session();
-    ~X11Session();
+    ~X11Session() override;
     bool ok() const { return !m_display.isEmpty(); }
     const QString& display() const { return m_display; }
-    QProcessEnvironment environment() const;
+    QProcessEnvironment environment() const override;
     // Sets a variable for every program started in this session from now on.
     void setVariable(const QString& name, const QString& value);
 
@@ -49,35 +51,3 @@ private:
     QString m_display;
     QProcessEnvironment m_variables;
 };
-
-// The program copied into a temporary directory with its own entry file and data home,
-// so that tests never touch the user's files.
-class Sandbox {
-public:
-    // The Linux build's own program, started directly.
-    explicit Sandbox(const X11Session& session);
-    // `program` copied into the sandbox under its own name and started through `launcher`
-    // (such as {"wine"}), which gets the copy's path as its first argument.
-    Sandbox(const X11Session& session, const QString& program, const QStringList& launcher);
-    ~Sandbox();
-    QString dir() const { return m_dir.path(); }
-    QString entryFile() const { return m_dir.filePath("Executables.ini"); }
-    QString dataHome() const { return m_dir.filePath("data"); }
-    QString registryFile() const { return dataHome() + "/tarnello/registry.reg"; }
-    QString executable() const { return m_executable; }
-    void writeEntryFile(const QByteArray& content) const;
-
-    // Starts the program; the process lives until finish() or the sandbox ends.
-    QProcess& start(const QStringList& arguments);
-    // Waits for the program to end; -1 when it did not end in time (it is then killed).
-    int finish(int timeoutMs = 20000);
-
-private:
-    const X11Session& m_session;
-    QTemporaryDir m_dir;
-    QString m_executable;
-    QStringList m_launcher;
-    QProcess m_process;
-};
-
-QByteArray readFile(const QString& path);
