@@ -14,9 +14,14 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building and running the program needs.
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
+# What building and running the program needs; qt6-wayland lets it run natively on a
+# Wayland desktop.
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
     fonts-liberation fonts-dejavu-core)
+
+# What the Wayland tests need: a headless compositor with XWayland, screenshots, a virtual
+# keyboard, xhost to let root's X programs in, and libwayland for the tests' virtual pointer.
+WAYLAND_TEST_PACKAGES=(sway xwayland grim wtype x11-xserver-utils libwayland-dev pkg-config)
 
 # What the Windows cross build and its tests under Wine need besides BUILD_PACKAGES (the
 # host's moc and rcc come from there).

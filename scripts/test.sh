@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/deps.sh"
-install_missing "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev \
+install_missing "${BUILD_PACKAGES[@]}" "${WAYLAND_TEST_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev \
     xvfb xauth xdotool openbox x11-utils imagemagick clang libclang-rt-14-dev
 jobs=$(nproc)
 
@@ -21,7 +21,7 @@ bash "$root/scripts/fuzz.sh" 30
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNELLO_SANITIZE=ON \
     -DTARNELLO_BUILD_TESTS=ON
 cmake --build "$root/build-asan" -j"$jobs"
-(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure --timeout 600 -j"$jobs" -LE 'x11|wine')
+(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure --timeout 600 -j"$jobs" -LE 'x11|wayland|wine')
 
 bash "$root/scripts/test-windows.sh" "$root/build"
 

@@ -1,3 +1,4 @@
+#include "Sandbox.h"
 #include "X11Session.h"
 
 #include <QDir>

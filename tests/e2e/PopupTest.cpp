@@ -1,3 +1,4 @@
+#include "Sandbox.h"
 #include "X11Session.h"
 
 #include <QDir>
@@ -14,17 +15,10 @@ protected:
     void SetUp() override {
         if (!session.ok())
             GTEST_SKIP() << "no X server";
-        QDir(sandbox.dir()).mkpath("bin dir");
-        QFile script(recorder());
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > \"" +
-                     record().toUtf8() + ".tmp\"\nmv \"" + record().toUtf8() + ".tmp\" \"" +
-                     record().toUtf8() + "\"\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        ASSERT_TRUE(sandbox.installRecorder());
     }
-    QString recorder() const { return sandbox.dir() + "/bin dir/rec.sh"; }
-    QString record() const { return sandbox.dir() + "/record.txt"; }
+    QString recorder() const { return sandbox.recorder(); }
+    QString record() const { return sandbox.recordFile(); }
     QByteArray entries() const {
         const QByteArray rec = recorder().toUtf8();
         return "[Werkzeuge]\r\n"
@@ -48,10 +42,7 @@ protected:
             [&] { return !(windows = session.windowsOfPid(process.processId())).isEmpty(); });
         return windows.value(0);
     }
-    QString recorded() {
-        X11Session::waitFor([&] { return QFileInfo::exists(record()); }, 5000);
-        return QString::fromUtf8(readFile(record()));
-    }
+    QString recorded() { return sandbox.recorded(); }
 
     X11Session session;
     Sandbox sandbox{session};

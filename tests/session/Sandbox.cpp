@@ -1,8 +1,10 @@
 #include "Sandbox.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 Sandbox::Sandbox(const Desktop& desktop) : Sandbox(desktop, TARNELLO_EXE, {}) {}
 
@@ -48,6 +50,27 @@ int Sandbox::finish(int timeoutMs) {
         return -1;
     }
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+bool Sandbox::installRecorder() const {
+    QDir(dir()).mkpath("bin dir");
+    QFile script(recorder());
+    if (!script.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray record = recordFile().toUtf8();
+    // Written under another name first, so that a reader never sees half a record.
+    script.write("#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > \"" +
+                 record + ".tmp\"\nmv \"" + record + ".tmp\" \"" + record + "\"\n");
+    script.close();
+    return script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+}
+
+QString Sandbox::recorded(int timeoutMs) const {
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(recordFile()) && timer.elapsed() < timeoutMs)
+        QThread::msleep(50);
+    return QString::fromUtf8(readFile(recordFile()));
 }
 
 QByteArray readFile(const QString& path) {

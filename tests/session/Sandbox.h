@@ -25,6 +25,14 @@ public:
     QString executable() const { return m_executable; }
     void writeEntryFile(const QByteArray& content) const;
 
+    // A program for entries to start: a script in "bin dir" of the sandbox that writes its
+    // working directory and its arguments, one "[argument]" a line, to recordFile().
+    QString recorder() const { return m_dir.filePath("bin dir/rec.sh"); }
+    QString recordFile() const { return m_dir.filePath("record.txt"); }
+    bool installRecorder() const;
+    // What the recorder wrote, waiting up to `timeoutMs` for it; empty when it never ran.
+    QString recorded(int timeoutMs = 5000) const;
+
     // Starts the program; the process lives until finish() or the sandbox ends.
     QProcess& start(const QStringList& arguments);
     // Waits for the program to end; -1 when it did not end in time (it is then killed).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sandbox.h"
 #include "X11Session.h"
 
 #include <QString>

@@ -1,0 +1,69 @@
+#include "Sandbox.h"
+#include "WaylandSession.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WaylandEditor : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.failure().isEmpty()) << session.failure().toStdString();
+        session.setPlatform(GetParam());
+        sandbox.writeEntryFile("[Werkzeuge]\r\nAlpha=/bin/true\r\n");
+    }
+    QRect waitForWindow(const QString& title) const {
+        QElapsedTimer timer;
+        timer.start();
+        QRect window;
+        while ((window = session.windowNamed(title)).isEmpty() && timer.elapsed() < 20000)
+            QThread::msleep(50);
+        return window;
+    }
+
+    bool waitForNoWindow(const QString& title) const {
+        QElapsedTimer timer;
+        timer.start();
+        while (!session.windowNamed(title).isEmpty())
+            if (timer.elapsed() > 10000)
+                return false;
+            else
+                QThread::msleep(50);
+        return true;
+    }
+
+    WaylandSession session;
+    Sandbox sandbox{session};
+};
+
+// The editor comes up, its window menu stand-in opens on a right click on its face and its
+// "Info" brings the about dialog, which shows in the middle of the screen; closing the
+// editor through the compositor ends the program.
+TEST_P(WaylandEditor, OpensItsAboutDialogFromTheWindowMenuAndEndsWithItsWindow) {
+    sandbox.start({});
+    const QRect editor = waitForWindow("Einträge hinzufügen");
+    ASSERT_FALSE(editor.isEmpty());
+    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(editor));
+
+    ASSERT_TRUE(session.movePointer(editor.bottomRight() - QPoint(60, 40)));
+    ASSERT_TRUE(session.click(Qt::RightButton));
+    QThread::msleep(500);
+    ASSERT_TRUE(session.type({"i"}));
+    const QRect about = waitForWindow("Info");
+    ASSERT_FALSE(about.isEmpty());
+    EXPECT_LE((about.center() - QPoint(640, 512)).manhattanLength(), 40)
+        << about.x() << "," << about.y();
+    // The OK button has the keyboard.
+    ASSERT_TRUE(session.type({"-k", "space"}));
+    EXPECT_TRUE(waitForNoWindow("Info"));
+
+    ASSERT_TRUE(session.command("[title=\"^Einträge hinzufügen$\"] kill"));
+    EXPECT_EQ(sandbox.finish(10000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, WaylandEditor, ::testing::Values("wayland", "xcb"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "Sandbox.h"
+#include "WaylandSession.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The popup on a Wayland desktop, with Qt speaking Wayland itself and with Qt speaking X
+// through XWayland.
+class WaylandPopup : public ::testing::TestWithParam<const char*> {
+protected:
+    explicit WaylandPopup(bool pointer = true) : session(pointer) {}
+    void SetUp() override {
+        ASSERT_TRUE(session.failure().isEmpty()) << session.failure().toStdString();
+        session.setPlatform(GetParam());
+        ASSERT_TRUE(sandbox.installRecorder());
+        const QByteArray rec = sandbox.recorder().toUtf8();
+        sandbox.writeEntryFile("[Werkzeuge]\r\nbeta=\"\"" + rec + "\" eins \"zwei drei\"\"\r\n" +
+                               "Alpha=\"\"" + rec + "\" alpha\"\r\n");
+    }
+    void TearDown() override {
+        // However the menu closed, nothing of the program stays on the screen.
+        if (HasFatalFailure())
+            return;
+        QRect left;
+        for (int i = 0; i < 40 && !(left = session.drawnArea()).isEmpty(); ++i)
+            QThread::msleep(50);
+        EXPECT_EQ(left, QRect());
+    }
+
+    // Starts the launcher with the pointer at `at` (none when empty) and returns where its
+    // menu is on the screen once it has been drawn.
+    QRect startMenu(std::optional<QPoint> at) {
+        if (at) {
+            EXPECT_TRUE(session.movePointer(*at));
+        }
+        sandbox.start({"Werkzeuge"});
+        QRect menu;
+        QElapsedTimer timer;
+        timer.start();
+        // Drawn means two screenshots agree, so that a menu still being painted is not taken.
+        for (QRect previous; timer.elapsed() < 20000; previous = menu) {
+            menu = session.drawnArea();
+            if (!menu.isEmpty() && menu == previous)
+                return menu;
+            QThread::msleep(50);
+        }
+        return QRect();
+    }
+
+    WaylandSession session;
+    Sandbox sandbox{session};
+};
+
+TEST_P(WaylandPopup, OpensAtThePointerAndAnAcceleratorStartsItsEntry) {
+    const QRect menu = startMenu(QPoint(300, 200));
+    EXPECT_EQ(menu.topLeft(), QPoint(300, 200));
+    EXPECT_GT(menu.width(), 60);
+    EXPECT_GT(menu.height(), 40);
+    ASSERT_TRUE(session.type({"b"}));
+    EXPECT_EQ(sandbox.finish(5000), 0);
+    EXPECT_EQ(sandbox.recorded(), sandbox.dir() + "/bin dir\n[eins]\n[zwei drei]\n");
+}
+
+TEST_P(WaylandPopup, AClickedItemStarts) {
+    ASSERT_FALSE(startMenu(QPoint(640, 300)).isEmpty());
+    // The first item, Alpha, lies right below the menu's top edge.
+    ASSERT_TRUE(session.movePointer(QPoint(670, 310)));
+    ASSERT_TRUE(session.click());
+    EXPECT_EQ(sandbox.finish(5000), 0);
+    EXPECT_EQ(sandbox.recorded(), sandbox.dir() + "/bin dir\n[alpha]\n");
+}
+
+TEST_P(WaylandPopup, NearTheCornerOpensBackwardsAndEscapeStartsNothing) {
+    const QRect menu = startMenu(QPoint(1250, 1000));
+    EXPECT_EQ(menu.bottomRight(), QPoint(1249, 999));
+    ASSERT_TRUE(session.type({"-k", "Escape"}));
+    EXPECT_EQ(sandbox.finish(5000), 0);
+    EXPECT_FALSE(QFileInfo::exists(sandbox.recordFile()));
+}
+
+TEST_P(WaylandPopup, AClickBesideTheMenuClosesItAndStartsNothing) {
+    ASSERT_FALSE(startMenu(QPoint(200, 200)).isEmpty());
+    ASSERT_TRUE(session.movePointer(QPoint(900, 800)));
+    ASSERT_TRUE(session.click());
+    EXPECT_EQ(sandbox.finish(5000), 0);
+    EXPECT_FALSE(QFileInfo::exists(sandbox.recordFile()));
+}
+
+class WithoutPointer : public WaylandPopup {
+protected:
+    WithoutPointer() : WaylandPopup(false) {}
+};
+
+// A compositor with no pointer at all tells a Wayland program nothing, and the menu opens in
+// the middle of the screen. XWayland's X server keeps a pointer of its own in the middle of
+// its screen, where it reports it, and the menu's corner is there.
+TEST_P(WithoutPointer, TheMenuOpensInTheMiddleOfTheScreenAndTakesTheKeyboard) {
+    const QRect menu = startMenu(std::nullopt);
+    if (GetParam() == std::string("xcb"))
+        EXPECT_EQ(menu.topLeft(), QPoint(640, 512));
+    else
+        EXPECT_EQ(menu.center(), QPoint(639, 511));
+    ASSERT_TRUE(session.type({"-k", "Down", "-k", "Return"}));
+    EXPECT_EQ(sandbox.finish(5000), 0);
+    EXPECT_EQ(sandbox.recorded(), sandbox.dir() + "/bin dir\n[alpha]\n");
+}
+
+const auto platforms = ::testing::Values("wayland", "xcb");
+const auto platformName = [](const auto& info) {
+    return std::string(info.param);
+};
+INSTANTIATE_TEST_SUITE_P(Platforms, WaylandPopup, platforms, platformName);
+INSTANTIATE_TEST_SUITE_P(Platforms, WithoutPointer, platforms, platformName);
+
+} // namespace
