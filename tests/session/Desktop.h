@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <functional>
 
 // A desktop session that the whole-program tests start programs in.
 class Desktop {
@@ -8,4 +12,11 @@ public:
     virtual ~Desktop() = default;
     // The environment of every program started in the session.
     virtual QProcessEnvironment environment() const = 0;
+
+    // Runs a program of the session and returns its standard output; the exit code goes to
+    // `exitCode` when asked for, -1 when the program crashed or hung.
+    QByteArray output(const QString& program, const QStringList& arguments,
+                      int* exitCode = nullptr) const;
+    // Waits until `condition` holds, polling; false when `timeoutMs` passed first.
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
 };

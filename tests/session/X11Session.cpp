@@ -64,17 +64,7 @@ void X11Session::setVariable(const QString& name, const QString& value) {
 }
 
 QString X11Session::run(const QString& program, const QStringList& arguments, int* exitCode) const {
-    QProcess process;
-    process.setProcessEnvironment(environment());
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-    // Failing to start, crashing and being killed all leave an error behind.
-    if (exitCode)
-        *exitCode = process.error() == QProcess::UnknownError ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return QString::fromUtf8(output(program, arguments, exitCode)).trimmed();
 }
 
 QStringList X11Session::windowsNamed(const QString& name) const {
@@ -121,15 +111,4 @@ bool X11Session::answer(const QString& title, const QString& key) const {
         xdotool({"key", key});
         return waitFor([&] { return windowsNamed(title).isEmpty(); }, 1000);
     });
-}
-
-bool X11Session::waitFor(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
 }

@@ -22,8 +22,7 @@ public:
     // Sets a variable for every program started in this session from now on.
     void setVariable(const QString& name, const QString& value);
 
-    // Runs xdotool (or another X client) and returns its standard output, trimmed; the exit
-    // code goes to `exitCode` when asked for, -1 when the program crashed or hung.
+    // Runs xdotool (or another X client) and returns its standard output, trimmed.
     QString run(const QString& program, const QStringList& arguments,
                 int* exitCode = nullptr) const;
     QString xdotool(const QStringList& arguments) const { return run("xdotool", arguments); }
@@ -41,8 +40,6 @@ public:
     bool answerDialog(const QString& title, const QString& text) const;
     // Waits for a window titled `title`, then presses `key` in it until it has gone.
     bool answer(const QString& title, const QString& key) const;
-    // Waits until `condition` holds, polling; false when `timeoutMs` passed first.
-    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
 
 private:
     std::unique_ptr<QProcess> m_xvfb;

@@ -1,7 +1,6 @@
 #include "Sandbox.h"
 #include "WaylandSession.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -15,23 +14,12 @@ protected:
         sandbox.writeEntryFile("[Werkzeuge]\r\nAlpha=/bin/true\r\n");
     }
     QRect waitForWindow(const QString& title) const {
-        QElapsedTimer timer;
-        timer.start();
         QRect window;
-        while ((window = session.windowNamed(title)).isEmpty() && timer.elapsed() < 20000)
-            QThread::msleep(50);
+        Desktop::waitFor([&] { return !(window = session.windowNamed(title)).isEmpty(); });
         return window;
     }
-
     bool waitForNoWindow(const QString& title) const {
-        QElapsedTimer timer;
-        timer.start();
-        while (!session.windowNamed(title).isEmpty())
-            if (timer.elapsed() > 10000)
-                return false;
-            else
-                QThread::msleep(50);
-        return true;
+        return Desktop::waitFor([&] { return session.windowNamed(title).isEmpty(); });
     }
 
     WaylandSession session;

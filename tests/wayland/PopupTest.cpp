@@ -1,10 +1,9 @@
 #include "Sandbox.h"
 #include "WaylandSession.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QThread>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -26,8 +25,7 @@ protected:
         if (HasFatalFailure())
             return;
         QRect left;
-        for (int i = 0; i < 40 && !(left = session.drawnArea()).isEmpty(); ++i)
-            QThread::msleep(50);
+        Desktop::waitFor([&] { return (left = session.drawnArea()).isEmpty(); }, 2000);
         EXPECT_EQ(left, QRect());
     }
 
@@ -38,17 +36,14 @@ protected:
             EXPECT_TRUE(session.movePointer(*at));
         }
         sandbox.start({"Werkzeuge"});
-        QRect menu;
-        QElapsedTimer timer;
-        timer.start();
         // Drawn means two screenshots agree, so that a menu still being painted is not taken.
-        for (QRect previous; timer.elapsed() < 20000; previous = menu) {
-            menu = session.drawnArea();
-            if (!menu.isEmpty() && menu == previous)
-                return menu;
-            QThread::msleep(50);
-        }
-        return QRect();
+        QRect menu;
+        QRect previous;
+        const bool drawn = Desktop::waitFor([&] {
+            previous = std::exchange(menu, session.drawnArea());
+            return !menu.isEmpty() && menu == previous;
+        });
+        return drawn ? menu : QRect();
     }
 
     WaylandSession session;

@@ -1,13 +1,11 @@
 #include "WaylandSession.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
-#include <QThread>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -15,17 +13,6 @@ namespace {
 
 // The unprivileged account that runs the compositor when the tests run as root.
 const QString compositorUser = QStringLiteral("tarnello-wayland");
-
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 void stop(QProcess* process) {
     if (!process || process->state() == QProcess::NotRunning)
@@ -147,8 +134,8 @@ QByteArray WaylandSession::swaymsg(const QStringList& arguments) const {
         QDir(m_runtimeDir.path()).entryList({"sway-ipc.*.sock"}, QDir::System | QDir::Files);
     if (sockets.isEmpty())
         return {};
-    return run("swaymsg",
-               QStringList{"-s", m_runtimeDir.filePath(sockets.first()), "-r"} + arguments);
+    return output("swaymsg",
+                  QStringList{"-s", m_runtimeDir.filePath(sockets.first()), "-r"} + arguments);
 }
 
 int WaylandSession::seatCapabilities() const {
@@ -213,12 +200,12 @@ bool WaylandSession::pointerCommand(const QString& command) {
 
 bool WaylandSession::type(const QStringList& arguments) const {
     int exitCode = -1;
-    run("wtype", arguments, &exitCode);
+    output("wtype", arguments, &exitCode);
     return exitCode == 0;
 }
 
 QImage WaylandSession::screenshot() const {
-    return QImage::fromData(run("grim", {"-t", "ppm", "-"}), "PPM");
+    return QImage::fromData(output("grim", {"-t", "ppm", "-"}), "PPM");
 }
 
 QRect WaylandSession::drawnArea() const {
@@ -233,18 +220,4 @@ QRect WaylandSession::drawnArea() const {
                 area |= QRect(x, y, 1, 1);
     }
     return area;
-}
-
-QByteArray WaylandSession::run(const QString& program, const QStringList& arguments,
-                               int* exitCode) const {
-    QProcess process;
-    process.setProcessEnvironment(environment());
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-    if (exitCode)
-        *exitCode = process.error() == QProcess::UnknownError ? process.exitCode() : -1;
-    return process.readAllStandardOutput();
 }

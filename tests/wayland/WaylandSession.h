@@ -47,9 +47,6 @@ public:
     // The smallest rectangle around everything on the screen but the background and the
     // pointer's picture; empty when nothing is there.
     QRect drawnArea() const;
-    // Runs a program of the session and returns its standard output.
-    QByteArray run(const QString& program, const QStringList& arguments,
-                   int* exitCode = nullptr) const;
 
 private:
     bool start(bool pointer);

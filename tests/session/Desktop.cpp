@@ -1,0 +1,31 @@
+#include "Desktop.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+QByteArray Desktop::output(const QString& program, const QStringList& arguments,
+                           int* exitCode) const {
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+    // Failing to start, crashing and being killed all leave an error behind.
+    if (exitCode)
+        *exitCode = process.error() == QProcess::UnknownError ? process.exitCode() : -1;
+    return process.readAllStandardOutput();
+}
+
+bool Desktop::waitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
