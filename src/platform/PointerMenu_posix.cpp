@@ -8,8 +8,12 @@
 namespace {
 
 // How long the covers wait on the screen for the pointer before the menu opens in the middle
-// of the screen instead.
-constexpr int pointerGraceMs = 250;
+// of the screen instead; on a busy machine the compositor may take a few hundred milliseconds
+// to report the pointer, and only a session without any pointer pays the whole wait.
+constexpr int pointerGraceMs = 1000;
+// How long an uncertain position (XWayland's first report) waits for a better one, which
+// comes within milliseconds when the pointer has moved since the X server last saw it.
+constexpr int pointerSettleMs = 150;
 
 // A Wayland session, whether Qt speaks Wayland itself or X through XWayland: in both, a new
 // program does not learn where the pointer is until it enters one of the program's windows.
@@ -26,6 +30,6 @@ void execAtPointer(QMenu& menu) {
         return;
     }
     ScreenCover cover;
-    cover.waitForPointer(pointerGraceMs);
+    cover.waitForPointer(pointerGraceMs, pointerSettleMs);
     cover.exec(menu);
 }

@@ -1,5 +1,6 @@
 #include "platform/ScreenCover.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QEventLoop>
@@ -34,7 +35,8 @@ QPoint menuOrigin(std::optional<QPoint> pointer, const QRect& area, const QSize&
 }
 
 // A frameless, fully transparent window over one screen. It passes on every pointer position
-// it sees, and a click on it (not on the menu inside) closes the menu.
+// it sees, passes keys on to the open menu, and a click on it (not on the menu inside) closes
+// the menu.
 class ScreenCover::Cover : public QWidget {
 public:
     using Seen = std::function<void(Cover*, QPoint, bool certain)>;
@@ -70,11 +72,11 @@ protected:
             if (menu)
                 menu->hide();
             break;
-        case QEvent::WindowActivate:
-        case QEvent::WindowDeactivate:
-            // A compositor applies a new window state only with the next frame; without
-            // one it waits a while before it tells the window where the pointer is.
-            update();
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            // The keyboard may be with another screen's cover than the one holding the menu.
+            if (menu && menu->window() != this)
+                return QCoreApplication::sendEvent(menu, event);
             break;
         default:
             break;
@@ -124,20 +126,27 @@ ScreenCover::ScreenCover() {
                 m_entered = cover;
                 m_pointer = at;
                 m_certain = certain;
+                m_sighted.start();
             }));
     }
+    // Several screens need a cover each on its own screen, which a Wayland program can ask
+    // for only with full-screen windows. Otherwise a cover is a fixed-size window, which a
+    // tiling compositor floats over the user's windows rather than in their place, and which
+    // leaves them visible where a full-screen one may blank them.
+    const bool fullScreen =
+        m_covers.size() > 1 && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     for (auto& cover : m_covers)
-        cover->show();
+        fullScreen ? cover->showFullScreen() : cover->show();
 }
 
 ScreenCover::~ScreenCover() = default;
 
-std::optional<QPoint> ScreenCover::waitForPointer(int graceMs) {
+std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs) {
     QEventLoop loop;
     QTimer poll;
     QElapsedTimer shown;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (m_certain) {
+        if (m_certain || (m_entered && m_sighted.elapsed() >= settleMs)) {
             loop.quit();
             return;
         }
@@ -152,6 +161,15 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs) {
             loop.quit();
     });
     poll.start(1);
+    // A compositor applies a new window state (activated, full-screen) only with the window's
+    // next frame, and some wait a while for it before they tell where the pointer is; a
+    // transparent frame costs next to nothing.
+    QTimer frames;
+    QObject::connect(&frames, &QTimer::timeout, [this] {
+        for (auto& cover : m_covers)
+            cover->update();
+    });
+    frames.start(16);
     if (!m_covers.empty())
         loop.exec();
     m_certain = true;
@@ -182,7 +200,8 @@ void ScreenCover::exec(QMenu& menu) {
     const std::optional<QPoint> pointer =
         m_entered ? std::optional<QPoint>(m_pointer) : std::nullopt;
     menu.move(menuOrigin(pointer, cover->rect(), menu.size()));
-    cover->menu = &menu;
+    for (auto& each : m_covers)
+        each->menu = &menu;
 
     QEventLoop loop;
     MenuWatch watch(&menu, &loop);
@@ -191,6 +210,5 @@ void ScreenCover::exec(QMenu& menu) {
     menu.setFocus(Qt::PopupFocusReason);
     loop.exec();
     menu.hide();
-    cover->menu = nullptr;
     menu.setParent(parent, flags);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -27,10 +28,12 @@ public:
     ScreenCover(const ScreenCover&) = delete;
     ScreenCover& operator=(const ScreenCover&) = delete;
 
-    // Waits until the pointer has shown itself on a cover, or until every cover has been
-    // on the screen for `graceMs` without it (no pointer over any screen). Returns the
-    // pointer's position, if any, in the coordinates of the cover it is on.
-    std::optional<QPoint> waitForPointer(int graceMs);
+    // Waits until the pointer has shown itself on a cover. An uncertain sighting (XWayland's
+    // first report) is taken once `settleMs` passed without a better one; with no sighting
+    // at all it gives up once every cover has been on the screen for `graceMs` (no pointer
+    // over any screen). Returns the pointer's position, if any, in the coordinates of the
+    // cover it is on.
+    std::optional<QPoint> waitForPointer(int graceMs, int settleMs);
 
     // Shows `menu` inside the cover the pointer is on (else the one with the keyboard), with
     // its top-left corner at the pointer or centred, and returns when it has closed. A click
@@ -46,4 +49,5 @@ private:
     QPoint m_pointer;
     // Once set, later pointer positions no longer move the menu.
     bool m_certain = false;
+    QElapsedTimer m_sighted;
 };

@@ -55,7 +55,7 @@ TEST(ScreenCover, ShowsTheMenuWhereThePointerWasSeenAndGivesItBackAfterAChoice) 
     const Qt::WindowFlags flags = menu.windowFlags();
 
     ScreenCover cover;
-    const std::optional<QPoint> pointer = cover.waitForPointer(20);
+    const std::optional<QPoint> pointer = cover.waitForPointer(20, 20);
     QWidget* shownIn = nullptr;
     QPoint shownAt;
     QTimer::singleShot(0, [&] {
@@ -81,7 +81,7 @@ TEST(ScreenCover, EscapeAndAClickBesideTheMenuCloseItWithoutAChoice) {
     QObject::connect(&menu, &QMenu::triggered, [&] { ++chosen; });
     for (const bool byKey : {true, false}) {
         ScreenCover cover;
-        cover.waitForPointer(20);
+        cover.waitForPointer(20, 20);
         QTimer::singleShot(0, [&] {
             QWidget* shownIn = menu.parentWidget();
             ASSERT_NE(shownIn, nullptr);

@@ -1,6 +1,7 @@
 #include "Sandbox.h"
 #include "WaylandSession.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <utility>
@@ -11,7 +12,7 @@ namespace {
 // through XWayland.
 class WaylandPopup : public ::testing::TestWithParam<const char*> {
 protected:
-    explicit WaylandPopup(bool pointer = true) : session(pointer) {}
+    explicit WaylandPopup(WaylandSession::Options options = {}) : session(options) {}
     void SetUp() override {
         ASSERT_TRUE(session.failure().isEmpty()) << session.failure().toStdString();
         session.setPlatform(GetParam());
@@ -87,7 +88,7 @@ TEST_P(WaylandPopup, AClickBesideTheMenuClosesItAndStartsNothing) {
 
 class WithoutPointer : public WaylandPopup {
 protected:
-    WithoutPointer() : WaylandPopup(false) {}
+    WithoutPointer() : WaylandPopup({.pointer = false}) {}
 };
 
 // A compositor with no pointer at all tells a Wayland program nothing, and the menu opens in
@@ -104,11 +105,29 @@ TEST_P(WithoutPointer, TheMenuOpensInTheMiddleOfTheScreenAndTakesTheKeyboard) {
     EXPECT_EQ(sandbox.recorded(), sandbox.dir() + "/bin dir\n[alpha]\n");
 }
 
+class TwoScreens : public WaylandPopup {
+protected:
+    TwoScreens() : WaylandPopup({.screens = 2}) {}
+};
+
+// A cover on each screen: the menu opens at the pointer on whichever screen it is, and takes
+// the keyboard there.
+TEST_P(TwoScreens, TheMenuOpensAtThePointerOnEitherScreen) {
+    for (const QPoint at : {QPoint(1600, 300), QPoint(300, 200)}) {
+        EXPECT_EQ(startMenu(at).topLeft(), at);
+        ASSERT_TRUE(session.type({"b"}));
+        EXPECT_EQ(sandbox.finish(5000), 0);
+        EXPECT_EQ(sandbox.recorded(), sandbox.dir() + "/bin dir\n[eins]\n[zwei drei]\n");
+        QFile::remove(sandbox.recordFile());
+    }
+}
+
 const auto platforms = ::testing::Values("wayland", "xcb");
 const auto platformName = [](const auto& info) {
     return std::string(info.param);
 };
 INSTANTIATE_TEST_SUITE_P(Platforms, WaylandPopup, platforms, platformName);
 INSTANTIATE_TEST_SUITE_P(Platforms, WithoutPointer, platforms, platformName);
+INSTANTIATE_TEST_SUITE_P(Platforms, TwoScreens, platforms, platformName);
 
 } // namespace

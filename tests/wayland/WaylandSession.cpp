@@ -26,8 +26,8 @@ void stop(QProcess* process) {
 
 } // namespace
 
-WaylandSession::WaylandSession(bool pointer) {
-    if (!start(pointer))
+WaylandSession::WaylandSession(Options options) {
+    if (!start(options))
         stop(m_compositor.get());
 }
 
@@ -36,7 +36,7 @@ WaylandSession::~WaylandSession() {
         stop(process);
 }
 
-bool WaylandSession::start(bool pointer) {
+bool WaylandSession::start(const Options& options) {
     for (const char* tool : {"sway", "Xwayland", "grim", "wtype", "swaymsg"}) {
         if (QStandardPaths::findExecutable(tool).isEmpty()) {
             m_failure = QStringLiteral("%1 is not installed").arg(tool);
@@ -66,10 +66,14 @@ bool WaylandSession::start(bool pointer) {
     QFile config(m_runtimeDir.filePath("sway.conf"));
     if (!config.open(QIODevice::WriteOnly))
         return false;
-    config.write("output HEADLESS-1 resolution 1280x1024 bg #ff00ff solid_color\n"
-                 "exec sh -c '" +
-                 xhost.toUtf8() + "echo \"$DISPLAY\" > " + displayFile.toUtf8() + ".new && mv " +
-                 displayFile.toUtf8() + ".new " + displayFile.toUtf8() + "'\n");
+    for (int screen = 0; screen < options.screens; ++screen)
+        config.write(QStringLiteral("output HEADLESS-%1 resolution 1280x1024 position %2 0 bg "
+                                    "#ff00ff solid_color\n")
+                         .arg(screen + 1)
+                         .arg(screen * 1280)
+                         .toUtf8());
+    config.write("exec sh -c '" + xhost.toUtf8() + "echo \"$DISPLAY\" > " + displayFile.toUtf8() +
+                 ".new && mv " + displayFile.toUtf8() + ".new " + displayFile.toUtf8() + "'\n");
     config.close();
     config.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                           QFileDevice::ReadOther | QFileDevice::ReadGroup);
@@ -78,18 +82,20 @@ bool WaylandSession::start(bool pointer) {
     m_compositor->setProcessChannelMode(QProcess::MergedChannels);
     m_compositor->setStandardOutputFile(m_runtimeDir.filePath("sway.log"));
     m_compositor->start(launcher.value(0, "env"),
-                        launcher.mid(1) + QStringList{
-                                              "env",
-                                              "-i",
-                                              "PATH=/usr/bin:/bin",
-                                              "XDG_RUNTIME_DIR=" + m_runtimeDir.path(),
-                                              "WLR_BACKENDS=headless",
-                                              "WLR_LIBINPUT_NO_DEVICES=1",
-                                              "WLR_RENDERER=pixman",
-                                              "sway",
-                                              "-c",
-                                              config.fileName(),
-                                          });
+                        launcher.mid(1) +
+                            QStringList{
+                                "env",
+                                "-i",
+                                "PATH=/usr/bin:/bin",
+                                "XDG_RUNTIME_DIR=" + m_runtimeDir.path(),
+                                "WLR_BACKENDS=headless",
+                                "WLR_HEADLESS_OUTPUTS=" + QString::number(options.screens),
+                                "WLR_LIBINPUT_NO_DEVICES=1",
+                                "WLR_RENDERER=pixman",
+                                "sway",
+                                "-c",
+                                config.fileName(),
+                            });
     QString socket;
     const bool running = waitFor([&] {
         const QStringList found =
@@ -111,17 +117,17 @@ bool WaylandSession::start(bool pointer) {
     m_keyboard = std::make_unique<QProcess>();
     m_keyboard->setProcessEnvironment(environment());
     m_keyboard->start("wtype", {"-s", "86400000"});
-    if (pointer) {
+    if (options.pointer) {
         m_pointer = std::make_unique<QProcess>();
         m_pointer->setProcessEnvironment(environment());
-        m_pointer->start(WAYLAND_POINTER, {"1280", "1024"});
+        m_pointer->start(WAYLAND_POINTER, {QString::number(1280 * options.screens), "1024"});
         if (!m_pointer->waitForReadyRead(10000) || m_pointer->readLine().trimmed() != "ok") {
             m_failure = "no virtual pointer";
             return false;
         }
     }
     // Programs started before the compositor has its devices would miss them.
-    const int devices = pointer ? 3 : 2;
+    const int devices = options.pointer ? 3 : 2;
     if (!waitFor([&] { return seatCapabilities() == devices; })) {
         m_failure = "the seat did not get its keyboard and pointer";
         return false;
@@ -216,7 +222,7 @@ QRect WaylandSession::drawnArea() const {
     for (int y = 0; y < screen.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
         for (int x = 0; x < screen.width(); ++x)
-            if (line[x] != background && !cursor.contains(x, y))
+            if (line[x] != background && line[x] != 0xff000000 && !cursor.contains(x, y))
                 area |= QRect(x, y, 1, 1);
     }
     return area;

@@ -12,15 +12,20 @@
 #include <functional>
 #include <memory>
 
-// A private headless Wayland compositor (sway) with one 1280×1024 output on a plain magenta
-// background, XWayland for X programs, a keyboard and a pointer. sway refuses to run as root,
-// so under root it runs as an unprivileged user of its own, which lets root's programs in.
+// A private headless Wayland compositor (sway) with 1280×1024 outputs side by side on a plain
+// magenta background, XWayland for X programs, a keyboard and a pointer. sway refuses to run as
+// root, so under root it runs as an unprivileged user of its own, which lets root's programs in.
 class WaylandSession : public Desktop {
 public:
     static constexpr QRgb background = 0xffff00ff;
 
-    // Without `pointer` the compositor never gets one: no program learns a pointer position.
-    explicit WaylandSession(bool pointer = true);
+    struct Options {
+        // Without a pointer no program can learn a pointer position.
+        bool pointer = true;
+        int screens = 1;
+    };
+    explicit WaylandSession(Options options);
+    WaylandSession() : WaylandSession(Options{}) {}
     ~WaylandSession() override;
     // Empty when the session runs, else what is missing.
     const QString& failure() const { return m_failure; }
@@ -44,12 +49,13 @@ public:
 
     // The whole screen as it is now.
     QImage screenshot() const;
-    // The smallest rectangle around everything on the screen but the background and the
-    // pointer's picture; empty when nothing is there.
+    // The smallest rectangle around everything on the screens but the background, the black
+    // that sway shows around a full-screen window, and the pointer's picture; empty when
+    // nothing is there.
     QRect drawnArea() const;
 
 private:
-    bool start(bool pointer);
+    bool start(const Options& options);
     bool pointerCommand(const QString& command);
     // The seat's capabilities: 1 pointer, 2 keyboard, -1 when the compositor does not answer.
     int seatCapabilities() const;
