@@ -1,6 +1,7 @@
 #include "Sandbox.h"
 #include "WaylandSession.h"
 
+#include <QImage>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ protected:
     Sandbox sandbox{session};
 };
 
-// The editor comes up, its window menu stand-in opens on a right click on its face and its
+// The editor comes up, its window menu stand-in opens where its face is right-clicked and its
 // "Info" brings the about dialog, which shows in the middle of the screen; closing the
 // editor through the compositor ends the program.
 TEST_P(WaylandEditor, OpensItsAboutDialogFromTheWindowMenuAndEndsWithItsWindow) {
@@ -35,9 +36,15 @@ TEST_P(WaylandEditor, OpensItsAboutDialogFromTheWindowMenuAndEndsWithItsWindow) 
     ASSERT_FALSE(editor.isEmpty());
     EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(editor));
 
-    ASSERT_TRUE(session.movePointer(editor.bottomRight() - QPoint(60, 40)));
+    const QPoint face = editor.bottomRight() - QPoint(60, 40);
+    ASSERT_TRUE(session.movePointer(face));
+    QThread::msleep(200);
+    const QImage before = session.screenshot();
     ASSERT_TRUE(session.click(Qt::RightButton));
-    QThread::msleep(500);
+    QRect menu;
+    Desktop::waitFor([&] { return !(menu = session.changedArea(before)).isEmpty(); });
+    // XWayland rounds the pointer over a window of its own to the pixel, which may be one off.
+    EXPECT_LE((menu.topLeft() - face).manhattanLength(), 2) << menu.x() << "," << menu.y();
     ASSERT_TRUE(session.type({"i"}));
     const QRect about = waitForWindow("Info");
     ASSERT_FALSE(about.isEmpty());

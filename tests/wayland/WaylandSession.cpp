@@ -214,7 +214,7 @@ QImage WaylandSession::screenshot() const {
     return QImage::fromData(output("grim", {"-t", "ppm", "-"}), "PPM");
 }
 
-QRect WaylandSession::drawnArea() const {
+QRect WaylandSession::areaWhere(const std::function<bool(int x, int y, QRgb)>& drawn) const {
     const QImage screen = screenshot().convertToFormat(QImage::Format_RGB32);
     // The pointer's picture is drawn into the screenshot with its tip at the pointer.
     const QRect cursor = m_pointer ? QRect(m_pointerAt - QPoint(4, 4), QSize(40, 40)) : QRect();
@@ -222,8 +222,18 @@ QRect WaylandSession::drawnArea() const {
     for (int y = 0; y < screen.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
         for (int x = 0; x < screen.width(); ++x)
-            if (line[x] != background && line[x] != 0xff000000 && !cursor.contains(x, y))
+            if (!cursor.contains(x, y) && drawn(x, y, line[x]))
                 area |= QRect(x, y, 1, 1);
     }
     return area;
+}
+
+QRect WaylandSession::drawnArea() const {
+    return areaWhere(
+        [](int, int, QRgb pixel) { return pixel != background && pixel != 0xff000000; });
+}
+
+QRect WaylandSession::changedArea(const QImage& before) const {
+    const QImage earlier = before.convertToFormat(QImage::Format_RGB32);
+    return areaWhere([&](int x, int y, QRgb pixel) { return earlier.pixel(x, y) != pixel; });
 }

@@ -53,6 +53,9 @@ public:
     // that sway shows around a full-screen window, and the pointer's picture; empty when
     // nothing is there.
     QRect drawnArea() const;
+    // The smallest rectangle around everything that differs from `before`, a screenshot with
+    // the pointer at the same place; empty when nothing changed.
+    QRect changedArea(const QImage& before) const;
 
 private:
     bool start(const Options& options);
@@ -60,6 +63,9 @@ private:
     // The seat's capabilities: 1 pointer, 2 keyboard, -1 when the compositor does not answer.
     int seatCapabilities() const;
     QByteArray swaymsg(const QStringList& arguments) const;
+    // The smallest rectangle around the pixels of a fresh screenshot for which `drawn` holds,
+    // leaving out the pointer's picture.
+    QRect areaWhere(const std::function<bool(int x, int y, QRgb)>& drawn) const;
 
     QTemporaryDir m_runtimeDir;
     std::unique_ptr<QProcess> m_compositor;
