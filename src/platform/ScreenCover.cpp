@@ -49,8 +49,6 @@ public:
         setWindowTitle(QStringLiteral(" "));
         setScreen(screen);
         setGeometry(screen->geometry());
-        // A window of fixed size floats on tiling compositors instead of pushing the user's
-        // windows aside, and unlike a full-screen one leaves them visible.
         setFixedSize(screen->geometry().size());
     }
     QPointer<QMenu> menu;
