@@ -147,7 +147,9 @@ QString sysmenuExe() {
 }
 
 QString windowsPath(const QString& unixPath) {
-    return session().run("winepath", {"-w", unixPath});
+    // Every new prefix maps drive Z: to the root of the file system. Asking winepath instead
+    // starts a Wine process, which now and then failed to start while the prefix was busy.
+    return "Z:" + QString(unixPath).replace('/', '\\');
 }
 
 std::optional<QStringList> registryKey(const QString& key) {
