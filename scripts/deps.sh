@@ -27,3 +27,7 @@ WAYLAND_TEST_PACKAGES=(sway xwayland grim wtype x11-xserver-utils libwayland-dev
 # host's moc and rcc come from there).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     googletest wine wine64 xvfb xauth xdotool openbox x11-utils)
+
+# What bench/popup.sh needs besides BUILD_PACKAGES: a private X server, the launcher it is
+# compared with, and the GTK platform theme it is also timed with.
+BENCH_PACKAGES=(xvfb rofi qt6-gtk-platformtheme)
