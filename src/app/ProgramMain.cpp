@@ -10,15 +10,19 @@
 
 #include <QApplication>
 
+void startProgram() {
+    SetUninstallEntry(QStringLiteral("Tarnello"), uninstallCommand(ParamStr(0)), false,
+                      QStringLiteral("Tarnel"));
+    Application::setTitle(QStringLiteral("Tarnello"));
+}
+
 int ProgramMain() {
     try {
         if (ParamStr(1) == QLatin1String("/uninstall")) {
             RunUninstall();
             return 0;
         }
-        SetUninstallEntry(QStringLiteral("Tarnello"), uninstallCommand(ParamStr(0)), false,
-                          QStringLiteral("Tarnel"));
-        Application::setTitle(QStringLiteral("Tarnello"));
+        startProgram();
         TForm1 form1;
         TInfo info;
         if (Application::showMainForm())

@@ -12,6 +12,13 @@ Sandbox::Sandbox(const Desktop& desktop, const QString& program, const QStringLi
     : m_desktop(desktop), m_executable(m_dir.filePath(QFileInfo(program).fileName())),
       m_launcher(launcher) {
     QFile::copy(program, m_executable);
+    // The Linux program keeps its Qt part in a library beside it, and is the resident
+    // instance when started through a link named for it.
+    const QFileInfo qtPart(QFileInfo(program).dir(), "libtarnello-qt.so");
+    if (qtPart.exists()) {
+        QFile::copy(qtPart.filePath(), m_dir.filePath(qtPart.fileName()));
+        QFile::link(QFileInfo(program).fileName(), residentLink());
+    }
     QDir().mkpath(dataHome());
 }
 

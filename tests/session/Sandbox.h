@@ -23,6 +23,8 @@ public:
     QString dataHome() const { return m_dir.filePath("data"); }
     QString registryFile() const { return dataHome() + "/tarnello/registry.reg"; }
     QString executable() const { return m_executable; }
+    // The link that starts the Linux program as the resident instance.
+    QString residentLink() const { return m_dir.filePath("tarnello-resident"); }
     void writeEntryFile(const QByteArray& content) const;
 
     // A program for entries to start: a script in "bin dir" of the sandbox that writes its

@@ -1,13 +1,14 @@
-#include "app/ProgramMain.h"
+#include "app/ProgramEntry.h"
+
 #include "platform/CommandLine.h"
 
 #include <QApplication>
 
-int main(int argc, char** argv) {
+int runWithApplication(int argc, char** argv, int (*body)()) {
     initCommandLine(argc, argv);
     // Qt would take arguments such as "-style" for itself; ours are parameter names.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
-    return ProgramMain();
+    return body();
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// Where a user's resident instance for one display listens. An instance serves only the
+// display it runs on, so each display has a socket of its own, in a directory of the
+// user's runtime directory that only the user may enter.
+
+// The display the program would show its windows on: the X display and the Wayland one,
+// as the environment names them; empty when there is none.
+std::string currentDisplay();
+// The socket for `display` under `runtimeDir`; empty when either is empty.
+std::string residentSocketPath(const std::string& runtimeDir, const std::string& display);
+// The same for this process's runtime directory and display; empty when there is no
+// runtime directory or display, or when the directory for the sockets is not private to
+// the user. Only the instance (`create`) makes that directory.
+std::string currentResidentSocketPath(bool create);
