@@ -76,7 +76,7 @@ cp "$build/bench/popup_latency" "$build/bench/wayland_latency" \
     "$build/tests/wayland/wayland_pointer" "$rundir/bin/"
 for n in 20 1000; do
     mkdir -p "$rundir/$n"
-    cp "$build/tarnello" "$rundir/$n/tarnello"
+    cp "$build/tarnello" "$build/libtarnello-qt.so" "$rundir/$n/"
     {
         printf '[Werkzeuge]\r\n'
         for i in $(seq "$n"); do printf 'Programm %d=""/usr/bin/true" %d"\r\n' "$i" "$i"; done

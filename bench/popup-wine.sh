@@ -21,7 +21,7 @@ wineboot -i >/dev/null 2>&1
 
 for n in 20 1000; do
     mkdir -p "$work/$n"
-    cp "$build/tarnello" "$windows_build/tarnello.exe" "$work/$n/"
+    cp "$build/tarnello" "$build/libtarnello-qt.so" "$windows_build/tarnello.exe" "$work/$n/"
     { printf '[Werkzeuge]\r\n'; for i in $(seq "$n"); do printf 'Programm %d=""C:\\windows\\system32\\cmd.exe" /c %d"\r\n' "$i" "$i"; done; } >"$work/$n/Executables.ini"
     # The first start in a prefix also sets up fonts and the registry.
     "$build/bench/popup_latency" "$(command -v wine)" "$work/$n/tarnello.exe" Werkzeuge >/dev/null
