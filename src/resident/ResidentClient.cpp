@@ -79,6 +79,10 @@ void ResidentClient::advance() {
         return;
     if (m_received.front() != Reply::Go)
         return finish();
+    // Two requests may both have been accepted before the first Go came: the second
+    // client must not get a menu inside the first one's.
+    if (m_server.m_serving)
+        return finish(std::string_view(&Reply::Refused, 1));
     m_received.clear();
     m_patience->stop();
     m_state = State::Serving;
