@@ -1,3 +1,4 @@
+#include "PopupEntries.h"
 #include "Sandbox.h"
 #include "X11Session.h"
 
@@ -19,18 +20,7 @@ protected:
     }
     QString recorder() const { return sandbox.recorder(); }
     QString record() const { return sandbox.recordFile(); }
-    QByteArray entries() const {
-        const QByteArray rec = recorder().toUtf8();
-        return "[Werkzeuge]\r\n"
-               "beta=\"\"" +
-               rec +
-               "\" eins \"zwei drei\" $HOME;x\"\r\n"
-               "Alpha=\"\"" +
-               rec +
-               "\" alpha\"\r\n"
-               "gamma=\"\"" +
-               rec + "\" gamma\"\r\n";
-    }
+    QByteArray entries() const { return popupEntries(recorder()); }
     // Starts the launcher with the pointer at `at` and returns the menu's window id.
     QString startMenu(QPoint at = {300, 200}) {
         // No --sync: it would wait forever when the pointer is already there.

@@ -1,3 +1,4 @@
+#include "PopupEntries.h"
 #include "Sandbox.h"
 #include "X11Session.h"
 
@@ -120,18 +121,7 @@ protected:
         script.close();
         return script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     }
-    QByteArray entries() const {
-        const QByteArray rec = sandbox.recorder().toUtf8();
-        return "[Werkzeuge]\r\n"
-               "beta=\"\"" +
-               rec +
-               "\" eins \"zwei drei\" $HOME;x\"\r\n"
-               "Alpha=\"\"" +
-               rec +
-               "\" alpha\"\r\n"
-               "gamma=\"\"" +
-               rec + "\" gamma\"\r\n";
-    }
+    QByteArray entries() const { return popupEntries(sandbox.recorder()); }
     // What one start of the recorder by a client's choice writes.
     QString startOf(const QString& arguments) const {
         return sandbox.dir() + "/bin dir\ntag=client\n" + arguments;
