@@ -8,6 +8,8 @@
 #   floor     a bare Qt menu (bench/menu_floor.cpp)
 #   rofi      `rofi -dmenu`, fed the same entries on stdin
 # for lists of 20 and 1000 entries, each once plain and once with QT_QPA_PLATFORMTHEME=gtk3.
+# Each setting and list gets an instance of its own, started in the setting's environment
+# before its runs (the first timed run waits until its socket is there) and stopped after.
 # A time ends when the first override-redirect window larger than a pixel is mapped
 # (bench/popup_latency); the program is then sent SIGTERM, which for "with" is the client:
 # the instance closes that menu. Peak memory is the started process's own (wait4), so for
@@ -18,7 +20,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-runs=${1:-15}
+runs=${1:-20}
 # shellcheck source=scripts/deps.sh
 source "$root/scripts/deps.sh"
 install_missing "${BENCH_PACKAGES[@]}"
@@ -136,12 +138,16 @@ check_theme() {
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 ms() { cut -d' ' -f1 "$work/$1" | median | awk '{printf "%.2f", $1/1000}'; }
 max_ms() { cut -d' ' -f1 "$work/$1" | sort -n | tail -n1 | awk '{printf "%.2f", $1/1000}'; }
+# The median of the ratios of one run's two times: runs next to each other share the
+# machine's moment, so this moves less than the ratio of the medians on a busy machine.
+paired() { paste -d' ' "$work/$1" "$work/$2" | awk '{print $1 / $3}' | median; }
 mib() { cut -d' ' -f2 "$work/$1" | median | awk '{printf "%.1f", $1/1024}'; }
 status_mib() { awk -v k="$1:" '$1 == k {printf "%.1f", $2/1024}' "/proc/$instance/status"; }
 
 programs=(without with floor rofi)
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-8s %-8s %-14s %10s %10s %10s\n' setting entries program 'ms to menu' 'max ms' 'peak MiB'
+echo "(ratio rows: of the medians, then the median of each run's own ratio)"
 for setting in plain gtk3; do
     if [ $setting = gtk3 ]; then export QT_QPA_PLATFORMTHEME=gtk3; else unset QT_QPA_PLATFORMTHEME; fi
     # The first GTK client on an X server probes GLX (50 MiB of GL libraries, ~100 ms) and
@@ -173,10 +179,11 @@ for setting in plain gtk3; do
             [ -z "${RESULTS_DIR:-}" ] || { mkdir -p "$RESULTS_DIR" &&
                 cp "$work/$program" "$RESULTS_DIR/$setting-$n-$program"; }
         done
-        awk -v s=$setting -v n="$n" -v w="$(ms with)" -v r="$(ms rofi)" \
-            -v o="$(ms without)" -v f="$(ms floor)" 'BEGIN {
-                printf "%-8s %-8s %-14s %10.3f   (target <= 0.5)\n", s, n, "with/rofi", w / r
-                printf "%-8s %-8s %-14s %10.3f   (target <= 1.05)\n", s, n, "without/floor", o / f }'
+        awk -v s=$setting -v n="$n" -v w="$(ms with)" -v r="$(ms rofi)" -v pw="$(paired with rofi)" \
+            -v o="$(ms without)" -v f="$(ms floor)" -v po="$(paired without floor)" 'BEGIN {
+                row = "%-8s %-8s %-14s %10.3f %10.3f   (target <= %s)\n"
+                printf row, s, n, "with/rofi", w / r, pw, "0.5"
+                printf row, s, n, "without/floor", o / f, po, "1.05" }'
         printf '%-8s %-8s %-14s %10s MiB VmRSS, %s MiB VmHWM\n' $setting "$n" instance "$rss" "$hwm"
     done
 done
