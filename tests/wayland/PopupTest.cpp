@@ -62,9 +62,11 @@ TEST_P(WaylandPopup, OpensAtThePointerAndAnAcceleratorStartsItsEntry) {
 }
 
 TEST_P(WaylandPopup, AClickedItemStarts) {
-    ASSERT_FALSE(startMenu(QPoint(640, 300)).isEmpty());
-    // The first item, Alpha, lies right below the menu's top edge.
-    ASSERT_TRUE(session.movePointer(QPoint(670, 310)));
+    const QRect menu = startMenu(QPoint(640, 300));
+    ASSERT_FALSE(menu.isEmpty());
+    // The first item, Alpha, lies right below the menu's top edge. The click goes where the
+    // menu is: where it opens is the other cases' concern.
+    ASSERT_TRUE(session.movePointer(menu.topLeft() + QPoint(30, 10)));
     ASSERT_TRUE(session.click());
     EXPECT_EQ(sandbox.finish(5000), 0);
     EXPECT_EQ(sandbox.recorded(), sandbox.dir() + "/bin dir\n[alpha]\n");
