@@ -11,8 +11,9 @@ namespace {
 // of the screen instead; on a busy machine the compositor may take a few hundred milliseconds
 // to report the pointer, and only a session without any pointer pays the whole wait.
 constexpr int pointerGraceMs = 1000;
-// How long an uncertain position (XWayland's first report) waits for a better one, which
-// comes within milliseconds when the pointer has moved since the X server last saw it.
+// How long an uncertain position (XWayland's first report) waits for a better one once the
+// compositor has shown the cover; it comes within milliseconds when the pointer has moved
+// since the X server last saw it.
 constexpr int pointerSettleMs = 150;
 
 // A Wayland session, whether Qt speaks Wayland itself or X through XWayland: in both, a new

@@ -124,7 +124,6 @@ ScreenCover::ScreenCover() {
                 m_entered = cover;
                 m_pointer = at;
                 m_certain = certain;
-                m_sighted.start();
             }));
     }
     // Several screens need a cover each on its own screen, which a Wayland program can ask
@@ -143,8 +142,16 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs) {
     QEventLoop loop;
     QTimer poll;
     QElapsedTimer shown;
+    QElapsedTimer activated;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (m_certain || (m_entered && m_sighted.elapsed() >= settleMs)) {
+        // XWayland moves its pointer to the true place only once the compositor has put the
+        // cover on the screen, which it does together with giving it the keyboard: the wait
+        // for a better position than the first starts then, however long the start took.
+        if (!activated.isValid() && std::any_of(m_covers.begin(), m_covers.end(), [](auto& cover) {
+                return cover->isActiveWindow();
+            }))
+            activated.start();
+        if (m_certain || (m_entered && activated.isValid() && activated.elapsed() >= settleMs)) {
             loop.quit();
             return;
         }

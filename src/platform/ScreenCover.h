@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -29,10 +28,11 @@ public:
     ScreenCover& operator=(const ScreenCover&) = delete;
 
     // Waits until the pointer has shown itself on a cover. An uncertain sighting (XWayland's
-    // first report) is taken once `settleMs` passed without a better one; with no sighting
-    // at all it gives up once every cover has been on the screen for `graceMs` (no pointer
-    // over any screen). Returns the pointer's position, if any, in the coordinates of the
-    // cover it is on.
+    // first report) is taken once a cover has had the keyboard for `settleMs` without a better
+    // one, or after `graceMs` where no cover gets the keyboard; with no sighting at all it
+    // gives up once every cover has been on the screen for `graceMs` (no pointer over any
+    // screen). Returns the pointer's position, if any, in the coordinates of the cover it is
+    // on.
     std::optional<QPoint> waitForPointer(int graceMs, int settleMs);
 
     // Shows `menu` inside the cover the pointer is on (else the one with the keyboard), with
@@ -49,5 +49,4 @@ private:
     QPoint m_pointer;
     // Once set, later pointer positions no longer move the menu.
     bool m_certain = false;
-    QElapsedTimer m_sighted;
 };
