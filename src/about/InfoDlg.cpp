@@ -311,6 +311,10 @@ void TInfo::applicationStateChanged(Qt::ApplicationState state) {
 
 void TInfo::requestClose() {
     StopMarquee = true;
+    // A first tick still due would clear the stop again and run the marquee on inside the
+    // ended dialog, which then never closes: on a busy machine it often comes in the same
+    // pass as the close.
+    aniTimer->stop();
     m_closeRequested = true;
     // The loop returns once the handler running now (the marquee's, at most) has returned.
     if (m_loop)

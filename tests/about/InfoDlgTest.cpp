@@ -44,7 +44,9 @@ protected:
 
     // Shows the dialog the way the editor does and runs `whileOpen` inside its modal loop.
     // Should `whileOpen` fail to close it, a last-resort timer does, and the test fails.
-    void showAndRun(std::function<void()> whileOpen, const QString& name = "Tarnello") {
+    enum class Marquee { Off, Armed };
+    void showAndRun(std::function<void()> whileOpen, const QString& name = "Tarnello",
+                    Marquee marquee = Marquee::Off) {
         bool leftOpen = false;
         QTimer rescue;
         rescue.setSingleShot(true);
@@ -56,9 +58,10 @@ protected:
         QTimer::singleShot(0, info.get(), [&] {
             ASSERT_TRUE(info->isVisible());
             // The marquee's loop would start inside any nested loop of the test's own (a
-            // menu, a wait) and hold it until the dialog closes; these tests are about the
+            // menu, a wait) and hold it until the dialog closes; most tests are about the
             // window, so the marquee stays off.
-            info->aniTimer->stop();
+            if (marquee == Marquee::Off)
+                info->aniTimer->stop();
             whileOpen();
         });
         ShowInfo(name, "2001", QIcon(":/icons/tarnello.png"));
@@ -193,6 +196,19 @@ TEST_F(InfoDialog, EveryWayOfClosingStopsTheMarqueeClosesAndUnhooksDeactivation)
     }
 }
 
+// A close that comes before the marquee's first tick: the tick must not start the marquee
+// inside the closing dialog, where nothing would stop it again.
+TEST_F(InfoDialog, AClosePendingBeforeTheMarqueesFirstTickEndsTheDialog) {
+    showAndRun(
+        [&] {
+            info->OKClick();
+            // Well past the tick's due time, which would come in here.
+            QTest::qWait(50);
+        },
+        "Tarnello", Marquee::Armed);
+    expectClosedForGood();
+}
+
 TEST_F(InfoDialog, TheWindowSystemsCloseIsRefused) {
     bool closedByIt = true;
     showAndRun([&] {
@@ -232,23 +248,19 @@ TEST_F(InfoDialog, TheMailLinksUnderlineFollowsThePointer) {
     bool grown = false;
     showAndRun([&] {
         atStart = info->EMail->font().underline();
-        // While it grows the dialog takes the pointer only where it is already shown. No
-        // waiting in here: the marquee's loop runs from the next timer tick on and would
-        // hold any wait below it, so the pointer moves come from a later tick of their own.
-        QTimer::singleShot(400, info.get(), [&] {
-            grown = info->mask().isEmpty();
-            QWindow* window = info->windowHandle();
-            const QPoint onLink = info->EMail->geometry().center(), offLink(100, 440);
-            QTest::mouseMove(window, offLink);
-            QTest::mouseMove(window, onLink);
-            QTest::mouseMove(window, offLink);
-            away = info->EMail->font().underline();
-            QTest::mouseMove(window, onLink);
-            over = info->EMail->font().underline();
-            QTest::mouseMove(window, offLink);
-            away = away || info->EMail->font().underline();
-            info->OKClick();
-        });
+        // While it grows the dialog takes the pointer only where it is already shown.
+        grown = QTest::qWaitFor([&] { return info->mask().isEmpty(); }, 5000);
+        QWindow* window = info->windowHandle();
+        const QPoint onLink = info->EMail->geometry().center(), offLink(100, 440);
+        QTest::mouseMove(window, offLink);
+        QTest::mouseMove(window, onLink);
+        QTest::mouseMove(window, offLink);
+        away = info->EMail->font().underline();
+        QTest::mouseMove(window, onLink);
+        over = info->EMail->font().underline();
+        QTest::mouseMove(window, offLink);
+        away = away || info->EMail->font().underline();
+        info->OKClick();
     });
     EXPECT_TRUE(grown);
     EXPECT_TRUE(atStart);
