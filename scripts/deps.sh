@@ -23,6 +23,11 @@ BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev 
 # keyboard, xhost to let root's X programs in, and libwayland for the tests' virtual pointer.
 WAYLAND_TEST_PACKAGES=(sway xwayland grim wtype x11-xserver-utils libwayland-dev pkg-config)
 
+# What the Wayland tests need for GNOME Shell and KWin, headless: the shell with PipeWire, which
+# its remote-desktop input goes through, a bus daemon for its session and the system bus it
+# expects, and KWin with the XML of its fake-input protocol.
+DESKTOP_TEST_PACKAGES=(gnome-shell pipewire dbus-daemon kwin-wayland plasma-wayland-protocols)
+
 # What the Windows cross build and its tests under Wine need besides BUILD_PACKAGES (the
 # host's moc and rcc come from there).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64

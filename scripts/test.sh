@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/deps.sh"
-install_missing "${BUILD_PACKAGES[@]}" "${WAYLAND_TEST_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev \
+install_missing "${BUILD_PACKAGES[@]}" "${WAYLAND_TEST_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev \
     xvfb xauth xdotool openbox x11-utils imagemagick clang libclang-rt-14-dev
 jobs=$(nproc)
 

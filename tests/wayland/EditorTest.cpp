@@ -45,13 +45,13 @@ TEST_P(WaylandEditor, OpensItsAboutDialogFromTheWindowMenuAndEndsWithItsWindow) 
     Desktop::waitFor([&] { return !(menu = session.changedArea(before)).isEmpty(); });
     // XWayland rounds the pointer over a window of its own to the pixel, which may be one off.
     EXPECT_LE((menu.topLeft() - face).manhattanLength(), 2) << menu.x() << "," << menu.y();
-    ASSERT_TRUE(session.type({"i"}));
+    ASSERT_TRUE(session.press({"i"}));
     const QRect about = waitForWindow("Info");
     ASSERT_FALSE(about.isEmpty());
     EXPECT_LE((about.center() - QPoint(640, 512)).manhattanLength(), 40)
         << about.x() << "," << about.y();
     // The OK button has the keyboard.
-    ASSERT_TRUE(session.type({"-k", "space"}));
+    ASSERT_TRUE(session.press({"space"}));
     EXPECT_TRUE(waitForNoWindow("Info"));
 
     ASSERT_TRUE(session.command("[title=\"^Einträge hinzufügen$\"] kill"));

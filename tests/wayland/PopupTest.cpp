@@ -56,7 +56,7 @@ TEST_P(WaylandPopup, OpensAtThePointerAndAnAcceleratorStartsItsEntry) {
     EXPECT_EQ(menu.topLeft(), QPoint(300, 200));
     EXPECT_GT(menu.width(), 60);
     EXPECT_GT(menu.height(), 40);
-    ASSERT_TRUE(session.type({"b"}));
+    ASSERT_TRUE(session.press({"b"}));
     EXPECT_EQ(sandbox.finish(5000), 0);
     EXPECT_EQ(sandbox.recorded(), sandbox.dir() + "/bin dir\n[eins]\n[zwei drei]\n");
 }
@@ -75,7 +75,7 @@ TEST_P(WaylandPopup, AClickedItemStarts) {
 TEST_P(WaylandPopup, NearTheCornerOpensBackwardsAndEscapeStartsNothing) {
     const QRect menu = startMenu(QPoint(1250, 1000));
     EXPECT_EQ(menu.bottomRight(), QPoint(1249, 999));
-    ASSERT_TRUE(session.type({"-k", "Escape"}));
+    ASSERT_TRUE(session.press({"Escape"}));
     EXPECT_EQ(sandbox.finish(5000), 0);
     EXPECT_FALSE(QFileInfo::exists(sandbox.recordFile()));
 }
@@ -102,7 +102,7 @@ TEST_P(WithoutPointer, TheMenuOpensInTheMiddleOfTheScreenAndTakesTheKeyboard) {
         EXPECT_EQ(menu.topLeft(), QPoint(640, 512));
     else
         EXPECT_EQ(menu.center(), QPoint(639, 511));
-    ASSERT_TRUE(session.type({"-k", "Down", "-k", "Return"}));
+    ASSERT_TRUE(session.press({"Down", "Return"}));
     EXPECT_EQ(sandbox.finish(5000), 0);
     EXPECT_EQ(sandbox.recorded(), sandbox.dir() + "/bin dir\n[alpha]\n");
 }
@@ -117,7 +117,7 @@ protected:
 TEST_P(TwoScreens, TheMenuOpensAtThePointerOnEitherScreen) {
     for (const QPoint at : {QPoint(1600, 300), QPoint(300, 200)}) {
         EXPECT_EQ(startMenu(at).topLeft(), at);
-        ASSERT_TRUE(session.type({"b"}));
+        ASSERT_TRUE(session.press({"b"}));
         EXPECT_EQ(sandbox.finish(5000), 0);
         EXPECT_EQ(sandbox.recorded(), sandbox.dir() + "/bin dir\n[eins]\n[zwei drei]\n");
         QFile::remove(sandbox.recordFile());

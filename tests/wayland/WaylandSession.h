@@ -3,8 +3,8 @@
 #include "Desktop.h"
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
-#include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -12,69 +12,75 @@
 #include <functional>
 #include <memory>
 
-// A private headless Wayland compositor (sway) with 1280×1024 outputs side by side on a plain
-// magenta background, XWayland for X programs, a keyboard and a pointer. sway refuses to run as
-// root, so under root it runs as an unprivileged user of its own, which lets root's programs in.
+class Compositor;
+
+// A private headless Wayland desktop with 1280×1024 screens side by side and XWayland for X
+// programs: sway (on a plain magenta background), GNOME Shell or KWin (on a backdrop of one
+// colour, KWin having none of its own). None of them has input devices of its own; the
+// session gives each a keyboard and, unless told not to, a pointer. The compositors refuse to
+// run as root or are not meant to, so under root each runs as an unprivileged user of its
+// own, which lets root's programs in.
 class WaylandSession : public Desktop {
 public:
     static constexpr QRgb background = 0xffff00ff;
+    enum class Kind { Sway, GnomeShell, Kwin };
 
     struct Options {
         // Without a pointer no program can learn a pointer position.
         bool pointer = true;
         int screens = 1;
+        Kind kind = Kind::Sway;
     };
     explicit WaylandSession(Options options);
     WaylandSession() : WaylandSession(Options{}) {}
     ~WaylandSession() override;
     // Empty when the session runs, else what is missing.
     const QString& failure() const { return m_failure; }
+    const Options& options() const { return m_options; }
     // Programs started with this environment speak Wayland; with `xcb` they go through
     // XWayland.
     QProcessEnvironment environment() const override;
     void setPlatform(const QString& platform) { m_platform = platform; }
+    // Each screen's place, left to right.
+    QList<QRect> screens() const;
+    // Whether the seat has a pointer device now: a session without one may get one when a
+    // key is typed (KWin takes keys and pointer from one device).
+    bool hasPointer() const;
 
-    // The pointer: placed at a point of the screen, its left or right button clicked.
+    // The pointer: placed at a point of the screens, its left or right button clicked.
     bool movePointer(QPoint to);
     bool click(Qt::MouseButton button = Qt::LeftButton);
     QPoint pointer() const { return m_pointerAt; }
-    // Types keys through the compositor's virtual keyboard: `wtype` arguments, such as
-    // {"-k", "Escape"} or {"b"}.
-    bool type(const QStringList& arguments) const;
+    // Presses and releases keys in turn, by their X names, such as {"b"} or {"Down", "Return"}.
+    bool press(const QStringList& keys) const;
 
-    // The window titled `title` on the screen, empty when there is none.
+    // sway only: the window titled `title` on the screen, empty when there is none.
     QRect windowNamed(const QString& title) const;
-    // Runs a sway command, such as "[title=...] kill".
+    // sway only: runs a sway command, such as "[title=...] kill".
     bool command(const QString& command) const;
 
-    // The whole screen as it is now.
+    // The whole desktop as it is now.
     QImage screenshot() const;
     // The smallest rectangle around everything on the screens but the background, the black
     // that sway shows around a full-screen window, and the pointer's picture; empty when
-    // nothing is there.
+    // nothing is there. sway only: the other desktops draw panels and backdrops.
     QRect drawnArea() const;
     // The smallest rectangle around everything that differs from `before`, a screenshot with
-    // the pointer at the same place; empty when nothing changed.
+    // the pointer at the same place, leaving out the pointer's picture and what the desktop
+    // changes by itself (a clock); empty when nothing changed.
     QRect changedArea(const QImage& before) const;
+    QRect changedArea(const QImage& before, const QImage& now) const;
 
 private:
-    bool start(const Options& options);
-    bool pointerCommand(const QString& command);
-    // The seat's capabilities: 1 pointer, 2 keyboard, -1 when the compositor does not answer.
-    int seatCapabilities() const;
-    QByteArray swaymsg(const QStringList& arguments) const;
-    // The smallest rectangle around the pixels of a fresh screenshot for which `drawn` holds,
-    // leaving out the pointer's picture.
-    QRect areaWhere(const std::function<bool(int x, int y, QRgb)>& drawn) const;
+    // The smallest rectangle around the pixels of `screen` for which `drawn` holds, leaving
+    // out the pointer's picture and the restless areas.
+    QRect areaWhere(const QImage& screen, const std::function<bool(int x, int y, QRgb)>& drawn,
+                    bool skipRestless) const;
 
+    Options m_options;
     QTemporaryDir m_runtimeDir;
-    std::unique_ptr<QProcess> m_compositor;
-    std::unique_ptr<QProcess> m_keyboard;
-    std::unique_ptr<QProcess> m_pointer;
+    std::unique_ptr<Compositor> m_compositor;
     QPoint m_pointerAt;
-    QString m_user;
-    QString m_waylandDisplay;
-    QString m_xDisplay;
     QString m_platform = QStringLiteral("wayland");
     QString m_failure;
 };

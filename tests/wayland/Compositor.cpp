@@ -1,0 +1,98 @@
+#include "Compositor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// The process group of a process, from /proc; 0 when it has ended.
+qint64 groupOf(const QString& pid, QString* name = nullptr) {
+    QFile stat("/proc/" + pid + "/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // "PID (NAME) STATE PPID PGRP ...", where NAME may hold spaces and parentheses.
+    const qsizetype open = line.indexOf('(');
+    const qsizetype close = line.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return 0;
+    if (name)
+        *name = QString::fromUtf8(line.mid(open + 1, close - open - 1));
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    return fields.size() > 2 && fields[0] != "Z" ? fields[2].toLongLong() : 0;
+}
+
+QStringList membersOf(qint64 group) {
+    QStringList members;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (pid.front().isDigit() && groupOf(pid) == group)
+            members.append(pid);
+    return members;
+}
+
+} // namespace
+
+void ProcessGroup::start(const QStringList& command, const QString& log) {
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(log);
+    m_process.setChildProcessModifier([] { setsid(); });
+    m_process.start(command.value(0), command.mid(1));
+    m_id = m_process.waitForStarted(10000) ? m_process.processId() : 0;
+}
+
+QStringList ProcessGroup::member(const QString& name) const {
+    for (const QString& pid : membersOf(m_id)) {
+        QString found;
+        groupOf(pid, &found);
+        if (found != name)
+            continue;
+        QFile file("/proc/" + pid + "/cmdline");
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QStringList arguments;
+        for (const QByteArray& argument : file.readAll().split('\0'))
+            if (!argument.isEmpty())
+                arguments.append(QString::fromLocal8Bit(argument));
+        return arguments;
+    }
+    return {};
+}
+
+void ProcessGroup::stop() {
+    if (m_id <= 0)
+        return;
+    // The group's leader stays unreaped until QProcess has seen it end, so its number
+    // cannot yet belong to anything else.
+    if (m_process.state() != QProcess::NotRunning) {
+        kill(-pid_t(m_id), SIGTERM);
+        m_process.waitForFinished(5000);
+    }
+    // What ignored the request ends now. A group with members keeps its number.
+    for (int tries = 0; tries < 50 && !membersOf(m_id).isEmpty(); ++tries) {
+        kill(-pid_t(m_id), SIGKILL);
+        QThread::msleep(50);
+    }
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    m_id = 0;
+}
+
+QByteArray runProgram(const QString& program, const QStringList& arguments,
+                      const QProcessEnvironment& environment, int* exitCode) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+    // Failing to start, crashing and being killed all leave an error behind.
+    if (exitCode)
+        *exitCode = process.error() == QProcess::UnknownError ? process.exitCode() : -1;
+    return process.readAllStandardOutput();
+}

@@ -1,0 +1,342 @@
+#include "Compositor.h"
+#include "Desktop.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace {
+
+// desktop_driver, run as the compositor's user in the compositor's session.
+class Driver {
+public:
+    ~Driver() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+    // Starts the driver and waits for its first answer, which comes when the desktop is
+    // ready.
+    QString start(const QStringList& command, const QString& log, int timeoutMs) {
+        m_process.setStandardErrorFile(log);
+        m_process.start(command.value(0), command.mid(1));
+        return answer(timeoutMs);
+    }
+    QString send(const QString& command, int timeoutMs = 20000) {
+        if (m_process.state() != QProcess::Running)
+            return "the driver has ended";
+        m_process.write(command.toUtf8() + '\n');
+        return answer(timeoutMs);
+    }
+
+private:
+    QString answer(int timeoutMs) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_process.canReadLine()) {
+            const qint64 left = timeoutMs - timer.elapsed();
+            if (left <= 0 || !m_process.waitForReadyRead(int(left)))
+                return m_process.state() == QProcess::Running ? "the driver did not answer"
+                                                              : "the driver has ended";
+        }
+        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+        return line == "ok" ? QString() : line;
+    }
+
+    QProcess m_process;
+};
+
+// A compositor that runs in a session bus of its own, with XWayland, driven by
+// desktop_driver: GNOME Shell and KWin.
+class Driven : public Compositor {
+public:
+    ~Driven() override {
+        // The driver ends with its input, before the compositor it talks to.
+        m_driver.reset();
+        m_session.stop();
+    }
+
+    QString start(const CompositorSetup& setup) override {
+        const QString failure = run(setup);
+        if (failure.isEmpty())
+            return {};
+        // The compositor's own words go with the failure: its directory ends with the session.
+        QFile log(m_runtimeDir.filePath("compositor.log"));
+        log.open(QIODevice::ReadOnly);
+        const QList<QByteArray> lines = log.readAll().split('\n');
+        return failure + "\n" + name() + " said, last:\n" +
+               QString::fromUtf8(lines.mid(std::max<qsizetype>(0, lines.size() - 25)).join('\n'));
+    }
+
+    QString run(const CompositorSetup& setup) {
+        m_setup = setup;
+        m_runtimeDir.setPath(setup.runtimeDir);
+        const QString home = m_runtimeDir.filePath("home");
+        if (!QDir().mkpath(home))
+            return "cannot make " + home;
+        // A copy in the compositor's directory, which its user can reach wherever the build is.
+        if (!QFile::copy(DESKTOP_DRIVER, driverProgram()))
+            return QStringLiteral("cannot copy %1").arg(DESKTOP_DRIVER);
+        if (const QString error = prepare(); !error.isEmpty())
+            return error;
+        if (!setup.user.isEmpty() &&
+            QProcess::execute("chown", {"-R", setup.user + ":", home}) != 0)
+            return "cannot give " + home + " to " + setup.user;
+
+        const QString busFile = m_runtimeDir.filePath("session-bus");
+        const QString script =
+            sessionScript() + QStringLiteral(" & echo \"$DBUS_SESSION_BUS_ADDRESS\" > %1.new && "
+                                             "mv %1.new %1 && wait")
+                                  .arg(busFile);
+        m_session.start(setup.asUser + QStringList{"env", "-i"} + sessionVariables() +
+                            QStringList{"dbus-run-session", "--", "sh", "-c", script},
+                        m_runtimeDir.filePath("compositor.log"));
+        // GNOME Shell takes a few seconds on a busy machine.
+        const bool up = Desktop::waitFor(
+            [&] {
+                return m_session.running() && QFile::exists(busFile) &&
+                       QFile::exists(m_runtimeDir.filePath("wayland-0"));
+            },
+            60000);
+        if (!up)
+            return name() + " did not start";
+        QFile bus(busFile);
+        bus.open(QIODevice::ReadOnly);
+        const QString busAddress = QString::fromUtf8(bus.readAll()).trimmed();
+
+        m_driver = std::make_unique<Driver>();
+        const QString driven = m_driver->start(
+            setup.asUser + QStringList{"env", "-i"} + sessionVariables() +
+                QStringList{"WAYLAND_DISPLAY=wayland-0", "DBUS_SESSION_BUS_ADDRESS=" + busAddress,
+                            driverProgram(), driverName(), QString::number(setup.screens)},
+            m_runtimeDir.filePath("driver.log"), 90000);
+        if (!driven.isEmpty())
+            return "the driver failed on " + name() + ": " + driven;
+
+        // The compositor has started its X server; the tests learn its display from its
+        // command line. A server that failed (its display taken meanwhile) is followed by
+        // another, so both are looked for until one lets the tests in.
+        const bool xOpen = Desktop::waitFor(
+            [&] {
+                const QStringList xwayland = m_session.member("Xwayland");
+                m_xDisplay.clear();
+                m_xAuthority.clear();
+                for (qsizetype at = 1; at < xwayland.size(); ++at) {
+                    if (xwayland[at].startsWith(':'))
+                        m_xDisplay = xwayland[at];
+                    else if (xwayland[at] == "-auth")
+                        m_xAuthority = xwayland.value(at + 1);
+                }
+                return !m_xDisplay.isEmpty() && openX();
+            },
+            40000);
+        if (!xOpen)
+            return m_xDisplay.isEmpty()
+                       ? name() + " started no XWayland"
+                       : "the X server " + m_xDisplay + " does not let the tests in";
+
+        if (setup.pointer) {
+            if (const QString error = movePointer(QPoint(640, 512)); !error.isEmpty())
+                return "no pointer: " + error;
+        }
+        return ready();
+    }
+
+    QProcessEnvironment environment() const override {
+        QProcessEnvironment env;
+        env.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
+        env.insert("WAYLAND_DISPLAY", "wayland-0");
+        env.insert("DISPLAY", m_xDisplay);
+        if (!m_xAuthority.isEmpty())
+            env.insert("XAUTHORITY", m_xAuthority);
+        env.insert("XDG_CURRENT_DESKTOP", desktopName());
+        return env;
+    }
+
+    QString movePointer(QPoint to) override {
+        m_pointerUsed = true;
+        return m_driver->send(QStringLiteral("move %1 %2").arg(to.x()).arg(to.y()));
+    }
+    QString click(Qt::MouseButton button) override {
+        m_pointerUsed = true;
+        return m_driver->send(button == Qt::RightButton ? "rightclick" : "click");
+    }
+    QString press(const QStringList& keys) override {
+        m_keyboardUsed = true;
+        for (const QString& key : keys)
+            if (const QString error = m_driver->send("key " + key); !error.isEmpty())
+                return error;
+        return {};
+    }
+    QImage screenshot() override {
+        const QString file = m_runtimeDir.filePath("screenshot");
+        if (!m_driver->send("screenshot " + file).isEmpty())
+            return {};
+        QImage image(file);
+        QFile::remove(file);
+        return image;
+    }
+
+protected:
+    QString driverProgram() const { return m_runtimeDir.filePath("desktop_driver"); }
+    virtual QString name() const = 0;
+    virtual QString driverName() const = 0;
+    virtual QString desktopName() const = 0;
+    // Puts in place what the compositor needs before it starts.
+    virtual QString prepare() { return {}; }
+    // A shell command that runs the compositor in its session bus.
+    virtual QString sessionScript() const = 0;
+    virtual QStringList sessionVariables() const {
+        return {"PATH=/usr/bin:/bin", "HOME=" + m_runtimeDir.filePath("home"),
+                "XDG_RUNTIME_DIR=" + m_runtimeDir.path(), "XDG_SESSION_TYPE=wayland",
+                "XDG_CURRENT_DESKTOP=" + desktopName()};
+    }
+    // Lets the tests' programs into the X server; false while it does not answer.
+    virtual bool openX() = 0;
+    // What the desktop needs once everything runs.
+    virtual QString ready() { return {}; }
+
+    // Runs `xhost` on the X server, as the compositor's user when `asUser`; false when it
+    // failed.
+    bool xhost(const QStringList& arguments, bool asUser) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(environment());
+        const QStringList command =
+            (asUser ? m_setup.asUser + QStringList{"env", "DISPLAY=" + m_xDisplay}
+                    : QStringList()) +
+            QStringList{"xhost"} + arguments;
+        int exitCode = -1;
+        runProgram(command.first(), command.mid(1), env, &exitCode);
+        return exitCode == 0;
+    }
+
+    CompositorSetup m_setup;
+    QDir m_runtimeDir;
+    ProcessGroup m_session;
+    std::unique_ptr<Driver> m_driver;
+    QString m_xDisplay;
+    QString m_xAuthority;
+    bool m_pointerUsed = false;
+    bool m_keyboardUsed = false;
+};
+
+// GNOME Shell, with a second bus standing in for the system bus that it expects, and
+// PipeWire for the screen casts that its absolute pointer positions go through.
+class GnomeShell : public Driven {
+public:
+    // mutter makes the session's pointer on its first use.
+    bool hasPointer() const override { return m_pointerUsed; }
+    // The top bar names the program that has the keyboard, right of "Activities", and shows
+    // the time in its middle.
+    QList<QRect> restlessAreas() const override { return {QRect(120, 0, 600, 32)}; }
+
+protected:
+    QString name() const override { return "GNOME Shell"; }
+    QString driverName() const override { return "gnome"; }
+    QString desktopName() const override { return "GNOME"; }
+    QString sessionScript() const override {
+        QString monitors;
+        for (int screen = 0; screen < m_setup.screens; ++screen)
+            monitors += " --virtual-monitor 1280x1024";
+        return QStringLiteral(
+                   "R=\"$XDG_RUNTIME_DIR\"; "
+                   "dbus-daemon --session --nofork --address=\"unix:path=$R/system-bus\" "
+                   "--print-address=3 3>\"$R/system-bus.address\" & "
+                   "i=0; until [ -s \"$R/system-bus.address\" ] || [ $i -ge 400 ]; do "
+                   "sleep 0.05; i=$((i+1)); done; "
+                   "export DBUS_SYSTEM_BUS_ADDRESS=\"unix:path=$R/system-bus\"; "
+                   "pipewire & "
+                   "gnome-shell --headless --wayland%1")
+            .arg(monitors);
+    }
+    QString prepare() override {
+        for (const char* tool : {"gnome-shell", "pipewire", "Xwayland", "xhost"})
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                return QStringLiteral("%1 is not installed").arg(tool);
+        // mutter puts its X server's sockets into /tmp/.X11-unix only when that directory is
+        // writable by all and sticky, as a system's own is; where another X server made it
+        // (wlroots makes it 0755, for its own user), it is put right here.
+        const QByteArray sockets = "/tmp/.X11-unix";
+        struct stat status {};
+        if (stat(sockets.constData(), &status) != 0 && mkdir(sockets.constData(), 01777) != 0)
+            return "cannot make /tmp/.X11-unix";
+        if ((status.st_mode & 01777) != 01777 && chmod(sockets.constData(), 01777) != 0)
+            return "/tmp/.X11-unix is not writable by all and sticky, which mutter needs";
+        // Without a display manager the shell tells once per user, some seconds after its
+        // start, that it cannot lock the screen; this user has been told before.
+        const QString shellData = m_runtimeDir.filePath("home/.local/share/gnome-shell");
+        QDir().mkpath(shellData);
+        QFile told(shellData + "/lock-warning-shown");
+        return told.open(QIODevice::WriteOnly) ? QString() : "cannot write " + told.fileName();
+    }
+    // mutter's X server takes whoever holds the cookie in its -auth file, which the tests
+    // can read.
+    bool openX() override { return xhost({}, false); }
+};
+
+// KWin, from a copy of its program: the installed one carries a file capability that
+// containers refuse to run. Its fake-input protocol goes only to programs named by a
+// desktop entry, and its background is black, so a backdrop of one colour fills the screens.
+class Kwin : public Driven {
+public:
+    static constexpr QRgb backdrop = 0xff30a050;
+
+    // The fake-input device is pointer and keyboard in one, made on its first use.
+    bool hasPointer() const override { return m_pointerUsed || m_keyboardUsed; }
+
+protected:
+    QString name() const override { return "KWin"; }
+    QString driverName() const override { return "kwin"; }
+    QString desktopName() const override { return "KDE"; }
+    QString prepare() override {
+        for (const char* tool : {"Xwayland", "xhost"})
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                return QStringLiteral("%1 is not installed").arg(tool);
+        const QString kwin = m_runtimeDir.filePath("kwin_wayland");
+        if (!QFile::copy("/usr/bin/kwin_wayland", kwin))
+            return "kwin_wayland is not installed";
+        const QString applications = m_runtimeDir.filePath("home/.local/share/applications");
+        QDir().mkpath(applications);
+        QFile entry(applications + "/tarnello-test-driver.desktop");
+        if (!entry.open(QIODevice::WriteOnly))
+            return "cannot write " + entry.fileName();
+        entry.write("[Desktop Entry]\nType=Application\nName=Tarnello test driver\nExec=" +
+                    driverProgram().toUtf8() +
+                    "\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n");
+        return {};
+    }
+    QStringList sessionVariables() const override {
+        return Driven::sessionVariables() + QStringList{"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1"};
+    }
+    QString sessionScript() const override {
+        return QStringLiteral("\"$XDG_RUNTIME_DIR/kwin_wayland\" --virtual --width 1280 --height "
+                              "1024 --output-count %1 --xwayland --no-lockscreen "
+                              "--no-global-shortcuts --no-kactivities")
+            .arg(m_setup.screens);
+    }
+    // KWin's X server takes local programs of its own user only.
+    bool openX() override {
+        return m_setup.user.isEmpty() ? xhost({}, false) : xhost({"+si:localuser:root"}, true);
+    }
+    QString ready() override {
+        return m_driver->send(QString::number(backdrop & 0xffffff, 16).prepend("backdrop "));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Compositor> makeGnomeShell() {
+    return std::make_unique<GnomeShell>();
+}
+
+std::unique_ptr<Compositor> makeKwin() {
+    return std::make_unique<Kwin>();
+}
