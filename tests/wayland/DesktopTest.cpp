@@ -1,0 +1,267 @@
+#include "Sandbox.h"
+#include "WaylandSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <utility>
+
+// The popup on each desktop a user may have: sway, GNOME Shell and KWin, with Qt speaking
+// Wayland itself and X through XWayland, on one screen and on two, and on one screen
+// without any pointer device.
+
+namespace {
+
+using Kind = WaylandSession::Kind;
+
+struct Setup {
+    Kind kind;
+    int screens;
+    bool pointer;
+    const char* platform;
+};
+
+std::string nameOf(const Setup& setup);
+
+void PrintTo(const Setup& setup, std::ostream* out) {
+    *out << nameOf(setup);
+}
+
+std::string nameOf(const Setup& setup) {
+    const char* desktop = setup.kind == Kind::Sway         ? "sway"
+                          : setup.kind == Kind::GnomeShell ? "gnome"
+                                                           : "kwin";
+    const std::string screens = !setup.pointer       ? "nopointer"
+                                : setup.screens == 1 ? "1screen"
+                                                     : std::to_string(setup.screens) + "screens";
+    return std::string(desktop) + "_" + screens + "_" + setup.platform;
+}
+
+// One desktop serves every case of its kind and screens that runs in this process (ctest
+// runs each kind and screens as one process): GNOME Shell takes seconds to start. Each case
+// leaves the desktop as it found it. A desktop that is to have no pointer but got one (KWin
+// makes one with the keyboard) serves no further case.
+std::unique_ptr<WaylandSession>& current() {
+    static std::unique_ptr<WaylandSession> session;
+    return session;
+}
+
+WaylandSession& desktopFor(const Setup& setup) {
+    std::unique_ptr<WaylandSession>& session = current();
+    // A desktop that did not start fails every case of its kind at once.
+    const bool fits = session && session->options().kind == setup.kind &&
+                      session->options().screens == setup.screens &&
+                      session->options().pointer == setup.pointer &&
+                      (setup.pointer || !session->hasPointer());
+    if (!fits) {
+        session.reset();
+        session = std::make_unique<WaylandSession>(WaylandSession::Options{
+            .pointer = setup.pointer, .screens = setup.screens, .kind = setup.kind});
+    }
+    return *session;
+}
+
+// Ends the last desktop while the application object still exists.
+class Desktops : public ::testing::Environment {
+public:
+    void TearDown() override { current().reset(); }
+};
+[[maybe_unused]] const auto* const desktops = ::testing::AddGlobalTestEnvironment(new Desktops);
+
+// Near enough: XWayland rounds the pointer over a window of its own to the pixel.
+bool near(QPoint a, QPoint b) {
+    return std::abs(a.x() - b.x()) <= 2 && std::abs(a.y() - b.y()) <= 2;
+}
+
+// Larger than any menu of two entries and "Abbrechen": a change this large is more than the
+// menu (a blacked-out screen, a moved panel).
+constexpr int widestMenu = 400;
+constexpr int tallestMenu = 300;
+
+class DesktopPopup : public ::testing::TestWithParam<Setup> {
+protected:
+    void SetUp() override {
+        session = &desktopFor(GetParam());
+        ASSERT_TRUE(session->failure().isEmpty()) << session->failure().toStdString();
+        session->setPlatform(GetParam().platform);
+        sandbox = std::make_unique<Sandbox>(*session);
+        ASSERT_TRUE(sandbox->installRecorder());
+        const QByteArray rec = sandbox->recorder().toUtf8();
+        sandbox->writeEntryFile("[Werkzeuge]\r\nbeta=\"\"" + rec + "\" eins \"zwei drei\"\"\r\n" +
+                                "Alpha=\"\"" + rec + "\" alpha\"\r\n");
+    }
+    void TearDown() override {
+        // A program still running (a case that failed early) ends here, so that the next
+        // case finds the desktop as this one did.
+        sandbox.reset();
+    }
+
+    // Keeps what the screens showed for a failed expectation, for a person to look at.
+    void keepScreens(const char* what) {
+        const QString dir = QDir::temp().filePath("tarnello-desktops");
+        QDir().mkpath(dir);
+        const QString name =
+            QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const QString prefix = dir + "/" + QString(name).replace('/', '-') + "-" + what;
+        before.save(prefix + "-before.png");
+        shown.save(prefix + "-menu.png");
+        session->screenshot().save(prefix + "-now.png");
+        std::cout << "screens kept in " << prefix.toStdString() << "-*.png" << std::endl;
+    }
+
+    // Starts the launcher with the pointer still at `at` (none when empty) since before the
+    // start, and returns where its menu is once it has been drawn: the part of the screens
+    // that changed, empty when nothing did.
+    QRect startMenu(std::optional<QPoint> at) {
+        if (at) {
+            EXPECT_TRUE(session->movePointer(*at));
+        }
+        before = session->screenshot();
+        EXPECT_FALSE(before.isNull());
+        sandbox->start({"Werkzeuge"});
+        // Drawn means two screenshots agree, so that a menu still being painted is not taken.
+        QRect menu;
+        QRect previous;
+        const bool drawn = Desktop::waitFor([&] {
+            shown = session->screenshot();
+            previous = std::exchange(menu, session->changedArea(before, shown));
+            return !menu.isEmpty() && menu == previous;
+        });
+        return drawn ? menu : QRect();
+    }
+
+    // The menu is the only thing that changed on any screen, and it lies wholly on `screen`.
+    static void expectOnlyTheMenuOn(const QRect& menu, const QRect& screen) {
+        EXPECT_TRUE(menu.width() <= widestMenu && menu.height() <= tallestMenu)
+            << "more than a menu changed: " << menu.width() << "x" << menu.height() << " at "
+            << menu.x() << "," << menu.y();
+        EXPECT_TRUE(screen.contains(menu))
+            << "the menu at " << menu.x() << "," << menu.y() << " is not wholly on the screen at "
+            << screen.x() << "," << screen.y();
+    }
+
+    // Once the program has ended, nothing of it is left on any screen.
+    void expectTheDesktopAsBefore() {
+        QRect left;
+        Desktop::waitFor([&] { return (left = session->changedArea(before)).isEmpty(); }, 5000);
+        EXPECT_TRUE(left.isEmpty()) << "left on the screen: " << left.width() << "x"
+                                    << left.height() << " at " << left.x() << "," << left.y();
+        if (!left.isEmpty())
+            keepScreens("closed");
+    }
+
+    QString started(const QString& arguments) const {
+        return sandbox->dir() + "/bin dir\n" + arguments;
+    }
+
+    WaylandSession* session = nullptr;
+    std::unique_ptr<Sandbox> sandbox;
+    // The screens before the program started, and with its menu.
+    QImage before;
+    QImage shown;
+};
+
+// On each screen in turn: the menu's top-left corner is at the pointer, which has not moved
+// since before the program started; nothing but the menu shows; the accelerator typed at
+// once starts its entry.
+TEST_P(DesktopPopup, OpensAtTheStillPointerAndItsAcceleratorStartsTheEntry) {
+    for (const QRect& screen : session->screens()) {
+        const QPoint at = screen.topLeft() + QPoint(300, 200);
+        SCOPED_TRACE(testing::Message() << "pointer at " << at.x() << "," << at.y());
+        const QRect menu = startMenu(at);
+        ASSERT_FALSE(menu.isEmpty()) << "no menu came";
+        EXPECT_TRUE(near(menu.topLeft(), at)) << "menu at " << menu.x() << "," << menu.y();
+        EXPECT_GT(menu.width(), 60);
+        EXPECT_GT(menu.height(), 40);
+        expectOnlyTheMenuOn(menu, screen);
+        if (HasFailure())
+            keepScreens("open");
+        ASSERT_TRUE(session->press({"b"}));
+        EXPECT_EQ(sandbox->finish(5000), 0);
+        EXPECT_EQ(sandbox->recorded(), started("[eins]\n[zwei drei]\n"));
+        expectTheDesktopAsBefore();
+        QFile::remove(sandbox->recordFile());
+    }
+}
+
+// Near a screen's bottom-right corner the menu opens left of and above the pointer and stays
+// on that screen, also where another screen lies right of it.
+TEST_P(DesktopPopup, NearAScreensCornerOpensLeftAndUpAndEscapeStartsNothing) {
+    for (const QRect& screen : session->screens()) {
+        const QPoint at = screen.topLeft() + QPoint(1250, 1000);
+        SCOPED_TRACE(testing::Message() << "pointer at " << at.x() << "," << at.y());
+        const QRect menu = startMenu(at);
+        ASSERT_FALSE(menu.isEmpty()) << "no menu came";
+        EXPECT_TRUE(near(menu.bottomRight(), at - QPoint(1, 1)))
+            << "menu up to " << menu.right() << "," << menu.bottom();
+        expectOnlyTheMenuOn(menu, screen);
+        if (HasFailure())
+            keepScreens("open");
+        ASSERT_TRUE(session->press({"Escape"}));
+        EXPECT_EQ(sandbox->finish(5000), 0);
+        EXPECT_FALSE(QFileInfo::exists(sandbox->recordFile()));
+        expectTheDesktopAsBefore();
+    }
+}
+
+// A click beside the menu, on the last screen, closes it and starts nothing.
+TEST_P(DesktopPopup, AClickBesideTheMenuClosesItAndStartsNothing) {
+    const QPoint at(200, 200);
+    const QRect menu = startMenu(at);
+    ASSERT_FALSE(menu.isEmpty()) << "no menu came";
+    expectOnlyTheMenuOn(menu, session->screens().first());
+    if (HasFailure())
+        keepScreens("open");
+    ASSERT_TRUE(session->movePointer(session->screens().last().topLeft() + QPoint(900, 800)));
+    ASSERT_TRUE(session->click());
+    EXPECT_EQ(sandbox->finish(5000), 0);
+    EXPECT_FALSE(QFileInfo::exists(sandbox->recordFile()));
+    // Where the screenshot before the start had it, for desktops that show the pointer.
+    ASSERT_TRUE(session->movePointer(at));
+    expectTheDesktopAsBefore();
+}
+
+using DesktopWithoutPointer = DesktopPopup;
+
+// Without a pointer no program learns a pointer position: a Wayland program opens the menu
+// in the middle of the screen. XWayland's X server keeps a pointer of its own in the middle
+// of its screen, where it reports it, and the menu's corner is there. The keyboard works.
+TEST_P(DesktopWithoutPointer, TheMenuOpensInTheMiddleOfTheScreenAndTakesTheKeyboard) {
+    const QRect menu = startMenu(std::nullopt);
+    ASSERT_FALSE(menu.isEmpty()) << "no menu came";
+    if (GetParam().platform == std::string("xcb"))
+        EXPECT_TRUE(near(menu.topLeft(), QPoint(640, 512)))
+            << "menu at " << menu.x() << "," << menu.y();
+    else
+        EXPECT_TRUE(near(menu.center(), QPoint(639, 511)))
+            << "menu around " << menu.center().x() << "," << menu.center().y();
+    expectOnlyTheMenuOn(menu, session->screens().first());
+    if (HasFailure())
+        keepScreens("open");
+    ASSERT_TRUE(session->press({"Down", "Return"}));
+    EXPECT_EQ(sandbox->finish(5000), 0);
+    EXPECT_EQ(sandbox->recorded(), started("[alpha]\n"));
+    expectTheDesktopAsBefore();
+}
+
+std::vector<Setup> setups(bool pointer) {
+    std::vector<Setup> setups;
+    for (Kind kind : {Kind::Sway, Kind::GnomeShell, Kind::Kwin})
+        for (int screens : pointer ? std::vector{1, 2} : std::vector{1})
+            for (const char* platform : {"wayland", "xcb"})
+                setups.push_back({kind, screens, pointer, platform});
+    return setups;
+}
+
+const auto setupName = [](const auto& info) {
+    return nameOf(info.param);
+};
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopPopup, ::testing::ValuesIn(setups(true)), setupName);
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopWithoutPointer, ::testing::ValuesIn(setups(false)),
+                         setupName);
+
+} // namespace
