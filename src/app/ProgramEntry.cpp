@@ -1,6 +1,7 @@
 #include "app/ProgramEntry.h"
 
 #include "platform/CommandLine.h"
+#include "platform/PlatformChoice.h"
 
 #include <QApplication>
 
@@ -9,6 +10,8 @@ int runWithApplication(int argc, char** argv, int (*body)()) {
     // Qt would take arguments such as "-style" for itself; ours are parameter names.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    PlatformChoice platform;
     QApplication application(qtArgc, qtArgv);
+    platform.restore();
     return body();
 }

@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include "ScopedEnv.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -11,29 +13,6 @@
 namespace {
 
 const QString UninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnel";
-
-// Sets an environment variable for the lifetime of the object and puts the old state back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<QByteArray> value)
-        : m_name(name),
-          m_old(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt) {
-        set(value);
-    }
-    ~ScopedEnv() { set(m_old); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void set(const std::optional<QByteArray>& value) {
-        if (value)
-            qputenv(m_name, *value);
-        else
-            qunsetenv(m_name);
-    }
-    const char* m_name;
-    std::optional<QByteArray> m_old;
-};
 
 class FileRegistry : public testing::Test {
 protected:

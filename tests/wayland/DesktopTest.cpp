@@ -108,8 +108,6 @@ const Gap gaps[] = {
     {Kind::GnomeShell, 2, "xcb", All, "XWayland on GNOME keeps a stale pointer on two screens"},
     {Kind::GnomeShell, 0, "wayland", Placing,
      "GNOME places the cover below its top bar, so the centred menu is 32 px low"},
-    {Kind::Kwin, 1, "xcb", Placing, "XWayland on KWin never learns a still pointer"},
-    {Kind::Kwin, 2, "xcb", All, "XWayland on KWin never learns a still pointer"},
 };
 
 const char* gapOf(const Setup& setup, Cases cases) {
@@ -280,7 +278,9 @@ TEST_P(DesktopWithoutPointer, TheMenuOpensInTheMiddleOfTheScreenAndTakesTheKeybo
         GTEST_SKIP() << "known gap: " << why;
     const QRect menu = startMenu(std::nullopt);
     ASSERT_FALSE(menu.isEmpty()) << "no menu came";
-    if (GetParam().platform == std::string("xcb"))
+    // KWin's XWayland never learns where the pointer is, so there the program speaks Wayland
+    // even when asked for X.
+    if (GetParam().platform == std::string("xcb") && GetParam().kind != Kind::Kwin)
         EXPECT_TRUE(near(menu.topLeft(), QPoint(640, 512)))
             << "menu at " << menu.x() << "," << menu.y();
     else

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+
+// The Qt platform for a session where the one asked for cannot tell where a pointer is that
+// has not moved since the program started: XWayland on KWin never learns it, while KWin tells
+// a Wayland window at once. Returns the platform list to use instead, or nothing to keep
+// `requested` (the value of QT_QPA_PLATFORM). `desktops` is XDG_CURRENT_DESKTOP.
+QByteArray platformForPointer(const QByteArray& requested, const QByteArray& desktops,
+                              bool waylandSession);
+
+// Puts platformForPointer's choice in place for the application object that is created while
+// this lives, and gives the environment back once that exists (restore) or at the latest on
+// destruction, so that the programs started from the menu see what the user set.
+class PlatformChoice {
+public:
+    PlatformChoice();
+    ~PlatformChoice();
+    PlatformChoice(const PlatformChoice&) = delete;
+    PlatformChoice& operator=(const PlatformChoice&) = delete;
+
+    void restore();
+
+private:
+    bool m_changed = false;
+    QByteArray m_requested;
+};

@@ -1,0 +1,50 @@
+#include "platform/PlatformChoice.h"
+
+#include "ScopedEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PlatformForPointer, TakesWaylandOverXOnlyOnAKdeWaylandSession) {
+    const struct {
+        const char* requested;
+        const char* desktops;
+        bool wayland;
+        const char* chosen;
+    } cases[] = {
+        {"xcb", "KDE", true, "wayland;xcb"},
+        {"xcb", "X-Custom:KDE", true, "wayland;xcb"},
+        // A plain X session keeps X, and so do the desktops whose XWayland does learn it.
+        {"xcb", "KDE", false, ""},
+        {"xcb", "GNOME", true, ""},
+        {"xcb", "sway", true, ""},
+        {"xcb", "KDEX", true, ""},
+        // Qt chooses Wayland there by itself, and a choice of another platform stands.
+        {"", "KDE", true, ""},
+        {"wayland", "KDE", true, ""},
+        {"offscreen", "KDE", true, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platformForPointer(c.requested, c.desktops, c.wayland), QByteArray(c.chosen))
+            << c.requested << " on " << c.desktops << (c.wayland ? " (Wayland)" : " (X11)");
+}
+
+// The programs started from the menu get the platform the user asked for, not ours.
+TEST(PlatformChoice, GivesTheEnvironmentBack) {
+    const ScopedEnv requested("QT_QPA_PLATFORM", "xcb");
+    const ScopedEnv desktops("XDG_CURRENT_DESKTOP", "KDE");
+    const ScopedEnv wayland("WAYLAND_DISPLAY", "wayland-0");
+    {
+        PlatformChoice choice;
+        EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), "wayland;xcb");
+        choice.restore();
+        EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), "xcb");
+        qputenv("QT_QPA_PLATFORM", "set later");
+    }
+    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), "set later");
+    { PlatformChoice choice; }
+    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), "set later");
+}
+
+} // namespace
