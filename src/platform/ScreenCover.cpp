@@ -53,6 +53,14 @@ public:
     }
     QPointer<QMenu> menu;
 
+    // One pixel shorter, or its full size again. GNOME Shell picks the window under a still
+    // pointer anew only when a window's geometry changes, not when a new one appears; a
+    // transparent cover changing its height shows nothing.
+    void nudge(bool shorter) {
+        const QSize full = screen()->geometry().size();
+        setFixedSize(shorter ? full - QSize(0, 1) : full);
+    }
+
 protected:
     bool event(QEvent* event) override {
         switch (event->type()) {
@@ -130,10 +138,10 @@ ScreenCover::ScreenCover() {
     // for only with full-screen windows. Otherwise a cover is a fixed-size window, which a
     // tiling compositor floats over the user's windows rather than in their place, and which
     // leaves them visible where a full-screen one may blank them.
-    const bool fullScreen =
+    m_fullScreen =
         m_covers.size() > 1 && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     for (auto& cover : m_covers)
-        fullScreen ? cover->showFullScreen() : cover->show();
+        m_fullScreen ? cover->showFullScreen() : cover->show();
 }
 
 ScreenCover::~ScreenCover() = default;
@@ -143,6 +151,14 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs) {
     QTimer poll;
     QElapsedTimer shown;
     QElapsedTimer activated;
+    // A Wayland compositor may tell a window of the pointer only when the pointer moves or the
+    // windows under it change. Covers that are neither full-screen (whose size is the
+    // compositor's) nor X windows (whose X server knows the pointer) change their height back
+    // and forth until the pointer shows itself.
+    constexpr int nudgeMs = 50;
+    const bool nudging =
+        !m_fullScreen && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    int nudges = 0;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         // XWayland moves its pointer to the true place only once the compositor has put the
         // cover on the screen, which it does together with giving it the keyboard: the wait
@@ -164,6 +180,11 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs) {
             shown.start();
         else if (shown.elapsed() >= graceMs)
             loop.quit();
+        if (nudging && !m_entered && shown.elapsed() >= nudges * nudgeMs) {
+            ++nudges;
+            for (auto& cover : m_covers)
+                cover->nudge(nudges % 2);
+        }
     });
     poll.start(1);
     // A compositor applies a new window state (activated, full-screen) only with the window's
@@ -177,6 +198,9 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs) {
     frames.start(16);
     if (!m_covers.empty())
         loop.exec();
+    if (nudges % 2)
+        for (auto& cover : m_covers)
+            cover->nudge(false);
     m_certain = true;
     if (!m_entered)
         return std::nullopt;
