@@ -138,10 +138,10 @@ ScreenCover::ScreenCover() {
     // for only with full-screen windows. Otherwise a cover is a fixed-size window, which a
     // tiling compositor floats over the user's windows rather than in their place, and which
     // leaves them visible where a full-screen one may blank them.
-    m_fullScreen =
+    const bool fullScreen =
         m_covers.size() > 1 && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     for (auto& cover : m_covers)
-        m_fullScreen ? cover->showFullScreen() : cover->show();
+        fullScreen ? cover->showFullScreen() : cover->show();
 }
 
 ScreenCover::~ScreenCover() = default;
@@ -152,12 +152,11 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs) {
     QElapsedTimer shown;
     QElapsedTimer activated;
     // A Wayland compositor may tell a window of the pointer only when the pointer moves or the
-    // windows under it change. Covers that are neither full-screen (whose size is the
-    // compositor's) nor X windows (whose X server knows the pointer) change their height back
-    // and forth until the pointer shows itself.
+    // windows under it change. Covers that are no X windows (whose X server knows the pointer)
+    // change their height back and forth until the pointer shows itself; a full-screen window
+    // may be smaller than its screen.
     constexpr int nudgeMs = 50;
-    const bool nudging =
-        !m_fullScreen && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const bool nudging = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     int nudges = 0;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         // XWayland moves its pointer to the true place only once the compositor has put the

@@ -49,6 +49,4 @@ private:
     QPoint m_pointer;
     // Once set, later pointer positions no longer move the menu.
     bool m_certain = false;
-    // Full-screen covers take the size the compositor gives them.
-    bool m_fullScreen = false;
 };
