@@ -97,14 +97,11 @@ const Gap gaps[] = {
      "sway blacks out each screen under the full-screen covers that several screens need"},
     {Kind::Sway, 2, "xcb", Clicking,
      "sway puts both X covers on the first screen, so a click on the second reaches none"},
-    {Kind::GnomeShell, 1, "wayland", Placing,
-     "GNOME tells a new window of a still pointer only once it moves: the menu opens centred"},
     {Kind::GnomeShell, 1, "xcb", Placing,
      "XWayland on GNOME learns a still pointer late or not at all: now and then the menu "
      "opens where it last was"},
     {Kind::GnomeShell, 2, "wayland", All,
-     "GNOME blacks out both screens under full-screen covers and tells them of no still "
-     "pointer"},
+     "GNOME hides its top bar while the full-screen covers that several screens need are up"},
     {Kind::GnomeShell, 2, "xcb", All, "XWayland on GNOME keeps a stale pointer on two screens"},
     {Kind::GnomeShell, 0, "wayland", Placing,
      "GNOME places the cover below its top bar, so the centred menu is 32 px low"},
