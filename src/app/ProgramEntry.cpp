@@ -4,6 +4,8 @@
 #include "platform/PlatformChoice.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 int runWithApplication(int argc, char** argv, int (*body)()) {
     initCommandLine(argc, argv);
@@ -13,5 +15,14 @@ int runWithApplication(int argc, char** argv, int (*body)()) {
     PlatformChoice platform;
     QApplication application(qtArgc, qtArgv);
     platform.restore();
-    return body();
+    const int exitCode = body();
+    // Qt's Wayland plugin can deadlock while it takes its connection down (its event thread
+    // waits for a read the main thread never makes, and the main thread for that thread), and
+    // more often on a busy machine: the window gone, the program never ending. Everything of
+    // ours is written by now, so the program ends without taking Qt down.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }
