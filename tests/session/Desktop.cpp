@@ -4,10 +4,10 @@
 #include <QProcess>
 #include <QThread>
 
-QByteArray Desktop::output(const QString& program, const QStringList& arguments,
-                           int* exitCode) const {
+QByteArray runProgram(const QString& program, const QStringList& arguments,
+                      const QProcessEnvironment& environment, int* exitCode) {
     QProcess process;
-    process.setProcessEnvironment(environment());
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(10000)) {
         process.kill();
@@ -17,6 +17,11 @@ QByteArray Desktop::output(const QString& program, const QStringList& arguments,
     if (exitCode)
         *exitCode = process.error() == QProcess::UnknownError ? process.exitCode() : -1;
     return process.readAllStandardOutput();
+}
+
+QByteArray Desktop::output(const QString& program, const QStringList& arguments,
+                           int* exitCode) const {
+    return runProgram(program, arguments, environment(), exitCode);
 }
 
 bool Desktop::waitFor(const std::function<bool()>& condition, int timeoutMs) {

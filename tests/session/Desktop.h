@@ -6,6 +6,11 @@
 #include <QStringList>
 #include <functional>
 
+// Runs `program` with `environment` and returns its standard output; the exit code goes to
+// `exitCode` when asked for, -1 when the program failed to start, crashed or hung.
+QByteArray runProgram(const QString& program, const QStringList& arguments,
+                      const QProcessEnvironment& environment, int* exitCode = nullptr);
+
 // A desktop session that the whole-program tests start programs in.
 class Desktop {
 public:

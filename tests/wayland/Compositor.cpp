@@ -81,18 +81,3 @@ void ProcessGroup::stop() {
     }
     m_id = 0;
 }
-
-QByteArray runProgram(const QString& program, const QStringList& arguments,
-                      const QProcessEnvironment& environment, int* exitCode) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-    // Failing to start, crashing and being killed all leave an error behind.
-    if (exitCode)
-        *exitCode = process.error() == QProcess::UnknownError ? process.exitCode() : -1;
-    return process.readAllStandardOutput();
-}

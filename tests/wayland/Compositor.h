@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Desktop.h"
+
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -74,8 +76,3 @@ public:
 std::unique_ptr<Compositor> makeSway();
 std::unique_ptr<Compositor> makeGnomeShell();
 std::unique_ptr<Compositor> makeKwin();
-
-// Runs `program` to its end and returns its standard output; the exit code goes to
-// `exitCode`, -1 when it crashed, hung or did not start.
-QByteArray runProgram(const QString& program, const QStringList& arguments,
-                      const QProcessEnvironment& environment, int* exitCode = nullptr);
