@@ -287,6 +287,14 @@ void TForm1::CommandChange() {
     m_iniFile->WriteString(*parameter, *entry, u'"' + Command->text() + u'"');
 }
 
+// The window menu's commands come to the window itself where the platform has a window
+// menu of its own.
+bool TForm1::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (SystemMenu && SystemMenu->handleNativeEvent(eventType, message, result))
+        return true;
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
 void TForm1::WMSysCommand(int command) {
     WindowMenu::handleStandardCommand(this, command);
     if (command == SC_INFO)

@@ -64,6 +64,9 @@ public:
 
     const IniFile* iniFile() const { return m_iniFile.get(); }
 
+protected:
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+
 private:
     void createComponents();
     void createEditorControls();

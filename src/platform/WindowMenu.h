@@ -29,6 +29,11 @@ public:
     QAction* appendItem(int command, const QString& text);
     // Makes the menu reachable from the window the way the platform offers its window menu.
     void install();
+    // The window's nativeEvent hands its native messages here first: on Windows the system
+    // menu's choices of our items arrive as messages to the window, some of them (those of
+    // the menu Qt opens for Alt+Space) through no other way. True when the message was one
+    // of them, which is then dispatched; always false elsewhere.
+    bool handleNativeEvent(const QByteArray& eventType, void* message, qintptr* result);
 
     // Hands a chosen command to the dispatch callback, or to handleStandardCommand.
     void dispatch(int command);

@@ -41,4 +41,8 @@ void WindowMenu::installNative() {
             [this] { exec(m_window->mapToGlobal(QPoint(0, 0))); });
 }
 
+bool WindowMenu::handleNativeEvent(const QByteArray&, void*, qintptr*) {
+    return false;
+}
+
 void WindowMenu::disableClose(QWidget*) {}

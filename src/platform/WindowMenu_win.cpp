@@ -1,8 +1,7 @@
 #include "platform/WindowMenu.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QAction>
-#include <QCoreApplication>
+#include <QByteArray>
 #include <string>
 
 namespace {
@@ -17,40 +16,6 @@ bool isStandardCommand(int command) {
 #include <windows.h>
 // clang-format on
 
-namespace {
-
-// Hands the window's WM_SYSCOMMAND messages for our own items to the menu's items, which
-// dispatch them as a choice in the menu does; Windows carries out its standard commands
-// itself.
-class SystemCommandFilter : public QObject, public QAbstractNativeEventFilter {
-public:
-    SystemCommandFilter(WindowMenu* menu, QWidget* window)
-        : QObject(menu), m_menu(menu), m_window(window) {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~SystemCommandFilter() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-
-    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override {
-        const auto* msg = static_cast<const MSG*>(message);
-        if (msg->message != WM_SYSCOMMAND ||
-            msg->hwnd != reinterpret_cast<HWND>(m_window->effectiveWinId()))
-            return false;
-        // The low four bits of the identifier are the system's own.
-        const int command = int(msg->wParam & 0xFFF0);
-        QAction* item = m_menu->item(command);
-        if (!item || isStandardCommand(command))
-            return false;
-        item->trigger();
-        return true;
-    }
-
-private:
-    WindowMenu* m_menu;
-    QWidget* m_window;
-};
-
-} // namespace
-
 void WindowMenu::appendNative(int command, const QString& text) {
     // The system menu has its own move, minimise and close.
     if (isStandardCommand(command))
@@ -60,9 +25,31 @@ void WindowMenu::appendNative(int command, const QString& text) {
                 UINT_PTR(command), caption.c_str());
 }
 
-// The window's own system menu is the menu: Alt+Space and the caption's icon open it.
-void WindowMenu::installNative() {
-    new SystemCommandFilter(this, m_window);
+// The window's own system menu is the menu: Alt+Space and the caption's icon open it, and
+// the window hands what is chosen in it to handleNativeEvent.
+void WindowMenu::installNative() {}
+
+// A choice in the system menu reaches the window as WM_SYSCOMMAND along three ways: posted
+// (the menu Windows opens from the caption), sent, or, for the menu Qt opens itself for
+// Alt+Space, by a direct call of the window procedure. Qt shows WM_SYSCOMMAND to
+// application-wide native event filters only on the first way, but to the window's own
+// nativeEvent on all three.
+bool WindowMenu::handleNativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (eventType != "windows_generic_MSG")
+        return false;
+    const auto* msg = static_cast<const MSG*>(message);
+    if (msg->message != WM_SYSCOMMAND)
+        return false;
+    // The low four bits of the identifier are the system's own.
+    const int command = int(msg->wParam & 0xFFF0);
+    QAction* item = this->item(command);
+    if (!item || isStandardCommand(command))
+        return false;
+    // The item dispatches queued: a dialog that the command opens starts its own loop once
+    // the menu and the key or click that chose in it are done with.
+    item->trigger();
+    *result = 0;
+    return true;
 }
 
 void WindowMenu::disableClose(QWidget* window) {
