@@ -15,6 +15,7 @@ namespace {
 struct State {
     QString problem = "the Wine session was never set up";
     QString build;
+    std::unique_ptr<QTemporaryDir> windowManagerConfig;
     std::unique_ptr<X11Session> session;
     std::unique_ptr<QTemporaryDir> prefix;
 };
@@ -41,7 +42,22 @@ public:
                 return;
             }
         }
-        s.session = std::make_unique<X11Session>();
+        s.windowManagerConfig = withoutKeyBindings();
+        if (!s.windowManagerConfig) {
+            s.problem = "no configuration for the window manager could be written";
+            return;
+        }
+        {
+            // Openbox reads its configuration once, as it starts, from here.
+            const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+            const bool hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(s.windowManagerConfig->path()));
+            s.session = std::make_unique<X11Session>();
+            if (hadConfigHome)
+                qputenv("XDG_CONFIG_HOME", configHome);
+            else
+                qunsetenv("XDG_CONFIG_HOME");
+        }
         if (!s.session->ok()) {
             s.problem = "no X server with a window manager came up (Xvfb, openbox)";
             return;
@@ -71,9 +87,29 @@ public:
             runWithoutOutput("wineserver", {"-k"});
         s.prefix.reset();
         s.session.reset();
+        s.windowManagerConfig.reset();
     }
 
 private:
+    // On Windows, Alt+Space, Alt+F4 and the other keys that Openbox binds by default reach
+    // the program, which opens its system menu or closes its window itself. An Openbox
+    // configuration whose key bindings are empty leaves them to the program (its mouse
+    // bindings, focus and placement stay as they are by default).
+    static std::unique_ptr<QTemporaryDir> withoutKeyBindings() {
+        auto dir = std::make_unique<QTemporaryDir>();
+        if (!dir->isValid() || !QDir().mkpath(dir->filePath("openbox")))
+            return nullptr;
+        QFile config(dir->filePath("openbox/rc.xml"));
+        if (!config.open(QIODevice::WriteOnly))
+            return nullptr;
+        config.write(R"xml(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <keyboard/>
+</openbox_config>
+)xml");
+        return config.flush() ? std::move(dir) : nullptr;
+    }
+
     // xdotool types a letter that the keyboard map lacks by binding it to a spare key just
     // then, and Wine, which reads the map once per process, loses such letters. So the
     // German letters get keys of their own, as on a German keyboard, before any Windows
