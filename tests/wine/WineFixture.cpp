@@ -4,22 +4,33 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace wine {
+
+QSize sizeOf(const QString& window) {
+    QSize size;
+    const QString shell = session().xdotool({"getwindowgeometry", "--shell", window});
+    for (const QString& line : shell.split('\n')) {
+        if (line.startsWith("WIDTH="))
+            size.setWidth(line.mid(6).toInt());
+        else if (line.startsWith("HEIGHT="))
+            size.setHeight(line.mid(7).toInt());
+    }
+    return size;
+}
+
+bool hasRoomForItems(const QString& window) {
+    const QSize size = sizeOf(window);
+    return size.width() >= 16 && size.height() >= 16;
+}
+
+} // namespace wine
+
 namespace {
 
-// The menu among the launcher's mapped windows: the one with room for items (the program
-// may map a tiny helper window of its own beside it).
+// The menu among the launcher's mapped windows: the one with room for items.
 QString menuOf(const X11Session& session, qint64 pid) {
     for (const QString& window : session.windowsOfPid(pid)) {
-        int width = 0;
-        int height = 0;
-        const QString shell = session.xdotool({"getwindowgeometry", "--shell", window});
-        for (const QString& line : shell.split('\n')) {
-            if (line.startsWith("WIDTH="))
-                width = line.mid(6).toInt();
-            else if (line.startsWith("HEIGHT="))
-                height = line.mid(7).toInt();
-        }
-        if (width >= 16 && height >= 16)
+        if (wine::hasRoomForItems(window))
             return window;
     }
     return {};

@@ -4,10 +4,21 @@
 
 #include <QByteArray>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+
+namespace wine {
+
+// A window's size, empty when it is gone.
+QSize sizeOf(const QString& window);
+// Whether a mapped window of the program is big enough to be a menu, not one of the tiny
+// helper windows the program may map beside its own.
+bool hasRoomForItems(const QString& window);
+
+} // namespace wine
 
 // The Windows program copied into a fresh directory with its own entry file, started by
 // Wine, and beside it in "bin dir" the recorder: the entry it starts writes down the

@@ -36,7 +36,7 @@ public:
                         "scripts/build-windows.sh)";
             return;
         }
-        for (const QString& file : {tarnelloExe(), recorderExe(), sysmenuExe()}) {
+        for (const QString& file : {tarnelloExe(), recorderExe()}) {
             if (!QFileInfo::exists(file)) {
                 s.problem = file + " is missing: build the Windows program and its tests first";
                 return;
@@ -176,10 +176,6 @@ QString tarnelloExe() {
 
 QString recorderExe() {
     return state().build + "/tests/wine/recorder/recorder.exe";
-}
-
-QString sysmenuExe() {
-    return state().build + "/tests/wine/sysmenu/sysmenu.exe";
 }
 
 QString windowsPath(const QString& unixPath) {

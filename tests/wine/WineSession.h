@@ -20,7 +20,6 @@ X11Session& session();
 // The Windows build's files, from TARNELLO_WINDOWS_BUILD.
 QString tarnelloExe();
 QString recorderExe();
-QString sysmenuExe();
 
 // The path by which Windows programs in the prefix know a file of ours.
 QString windowsPath(const QString& unixPath);
