@@ -16,6 +16,13 @@
 #include <algorithm>
 #include <functional>
 
+namespace {
+// Whether Qt speaks Wayland itself, as opposed to X through XWayland.
+bool speaksWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+} // namespace
+
 QPoint menuOrigin(std::optional<QPoint> pointer, const QRect& area, const QSize& menu) {
     QRect frame(QPoint(), menu);
     if (pointer)
@@ -138,8 +145,7 @@ ScreenCover::ScreenCover() {
     // for only with full-screen windows. Otherwise a cover is a fixed-size window, which a
     // tiling compositor floats over the user's windows rather than in their place, and which
     // leaves them visible where a full-screen one may blank them.
-    const bool fullScreen =
-        m_covers.size() > 1 && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const bool fullScreen = m_covers.size() > 1 && speaksWayland();
     for (auto& cover : m_covers)
         fullScreen ? cover->showFullScreen() : cover->show();
 }
@@ -156,7 +162,7 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs) {
     // change their height back and forth until the pointer shows itself; a full-screen window
     // may be smaller than its screen.
     constexpr int nudgeMs = 50;
-    const bool nudging = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const bool nudging = speaksWayland();
     int nudges = 0;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         // XWayland moves its pointer to the true place only once the compositor has put the
