@@ -1,53 +1,29 @@
 #include "resident/ResidentClient.h"
 
-#include "handoff/LocalSocket.h"
+#include "resident/ClientConnection.h"
 #include "resident/ResidentServer.h"
 
-#include <QSocketNotifier>
 #include <QTimer>
-#include <cerrno>
-#include <sys/socket.h>
-#include <unistd.h>
 
-ResidentClient::ResidentClient(int fd, ResidentServer& server)
-    : QObject(&server), m_fd(fd), m_server(server),
-      m_notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this)),
-      m_patience(new QTimer(this)) {
-    connect(m_notifier, &QSocketNotifier::activated, this, &ResidentClient::readable);
+ResidentClient::ResidentClient(ClientConnection* connection, ResidentServer& server)
+    : QObject(&server), m_connection(connection), m_server(server), m_patience(new QTimer(this)) {
+    m_connection->setParent(this);
+    connect(m_connection, &ClientConnection::readable, this, &ResidentClient::readable);
     m_patience->setSingleShot(true);
     connect(m_patience, &QTimer::timeout, this, [this] { finish(); });
     m_patience->start(PatienceMs);
 }
 
-ResidentClient::~ResidentClient() {
-    // The notifier must not outlive the descriptor it watches.
-    delete m_notifier;
-    close(m_fd);
-}
-
-bool ResidentClient::receive() {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = recv(m_fd, buffer, sizeof buffer, 0);
-        if (got > 0)
-            m_received.append(buffer, static_cast<std::size_t>(got));
-        else if (got < 0 && errno == EINTR)
-            continue;
-        else
-            return got < 0 && errno == EAGAIN;
-        if (m_received.size() > MaxRequestSize)
-            return false;
-    }
-}
+ResidentClient::~ResidentClient() = default;
 
 void ResidentClient::readable() {
-    const bool open = receive();
+    const bool open = m_connection->receive(m_received) && m_received.size() <= MaxRequestSize;
     if (m_state == State::Serving) {
         // Nothing more is expected while the menu is open; the end of the connection means
         // that the client was killed or gave up.
         m_received.clear();
         if (!open) {
-            m_notifier->setEnabled(false);
+            m_connection->stopListening();
             m_state = State::Finished;
             emit m_server.requestAbandoned();
         }
@@ -71,7 +47,7 @@ void ResidentClient::advance() {
         m_request = std::move(parsed.request);
         if (!m_server.acceptable(m_request))
             return finish(std::string_view(&Reply::Refused, 1));
-        if (!sendAll(m_fd, std::string_view(&Reply::Accepted, 1)))
+        if (!m_connection->send(std::string_view(&Reply::Accepted, 1)))
             return finish();
         m_state = State::Accepted;
     }
@@ -98,9 +74,9 @@ void ResidentClient::advance() {
 
 void ResidentClient::finish(std::string_view answer) {
     if (!answer.empty())
-        sendAll(m_fd, answer);
+        m_connection->send(answer);
     m_state = State::Finished;
-    m_notifier->setEnabled(false);
+    m_connection->stopListening();
     m_patience->stop();
     deleteLater();
 }

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <string>
 
-class QSocketNotifier;
+class ClientConnection;
 class QTimer;
 class ResidentServer;
 
@@ -15,23 +15,21 @@ class ResidentClient : public QObject {
     Q_OBJECT
 public:
     // A client that has not reached Go in this time is dropped: half a request must not
-    // hold a descriptor for ever.
+    // hold a connection for ever.
     static constexpr int PatienceMs = 2000;
 
-    ResidentClient(int fd, ResidentServer& server);
+    // Takes over `connection`.
+    ResidentClient(ClientConnection* connection, ResidentServer& server);
     ~ResidentClient() override;
 
 private:
     enum class State { Reading, Accepted, Serving, Finished };
     void readable();
-    // Reads what has come; false when the peer has closed its end or failed.
-    bool receive();
     void advance();
     void finish(std::string_view answer = {});
 
-    int m_fd;
+    ClientConnection* m_connection;
     ResidentServer& m_server;
-    QSocketNotifier* m_notifier;
     QTimer* m_patience;
     State m_state = State::Reading;
     std::string m_received;

@@ -4,12 +4,12 @@
 #include "app/TopLevelError.h"
 #include "editor/MainForm.h"
 #include "handoff/Executable.h"
-#include "handoff/LocalSocket.h"
+#include "handoff/ResidentLink.h"
 #include "handoff/ResidentPath.h"
 #include "launcher/PopupMenuMode.h"
 #include "platform/Application.h"
-#include "platform/CommandLine.h"
 #include "resident/BorrowedEnvironment.h"
+#include "resident/ClientArguments.h"
 #include "resident/ResidentServer.h"
 
 #include <QApplication>
@@ -23,13 +23,8 @@ namespace {
 // One request, run as the client's own start would have run it: with its arguments,
 // working directory and environment, the entry file read afresh, and the same exit code.
 std::optional<int> servePopup(const Request& request) {
-    std::vector<std::string> arguments = request.arguments;
-    std::string executable = request.executable;
-    std::vector<char*> argv{executable.data()};
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
     const BorrowedEnvironment clientEnvironment(request.directory, request.environment);
-    initCommandLine(static_cast<int>(argv.size()), argv.data());
+    adoptClientArguments(request);
     Application::setShowMainForm(true);
     try {
         startProgram();
@@ -69,7 +64,7 @@ int ResidentMain() {
         std::fprintf(stderr, "tarnello-resident: no display, or no private XDG_RUNTIME_DIR\n");
         return 1;
     }
-    if (someoneListens(path)) {
+    if (ResidentLink(path, ResidentLink::Clock::now()).connected()) {
         std::fprintf(stderr, "tarnello-resident: already running for this display\n");
         return 0;
     }

@@ -23,8 +23,10 @@ public:
                    QObject* parent = nullptr);
     ~ResidentServer() override;
 
-    // Starts listening at `path`; false, with errno set, when that fails.
-    bool listen(const std::string& path);
+    // Starts listening at `address` (a socket's path, a pipe's name); false when that
+    // fails, with errno set on POSIX. On Windows it fails too when another process
+    // listens there already.
+    bool listen(const std::string& address);
 
 signals:
     // The client of the request being served went away; what it asked for is moot.
@@ -40,6 +42,8 @@ private:
     std::string m_display;
     std::string m_executable;
     Serve m_serve;
-    int m_fd = -1;
+    // What listening takes on this system; made by listen(), freed by the destructor.
+    struct Native;
+    Native* m_native = nullptr;
     bool m_serving = false;
 };

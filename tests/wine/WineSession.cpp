@@ -202,7 +202,8 @@ std::optional<QStringList> registryKey(const QString& key) {
     return values;
 }
 
-bool runs(const QStringList& parts) {
+QList<qint64> processesWith(const QStringList& parts) {
+    QList<qint64> pids;
     for (const QString& pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
         QFile file("/proc/" + pid + "/cmdline");
         if (!file.open(QIODevice::ReadOnly))
@@ -210,9 +211,13 @@ bool runs(const QStringList& parts) {
         const QString cmdline = QString::fromUtf8(file.readAll());
         if (std::all_of(parts.begin(), parts.end(),
                         [&](const QString& part) { return cmdline.contains(part); }))
-            return true;
+            pids.append(pid.toLongLong());
     }
-    return false;
+    return pids;
+}
+
+bool runs(const QStringList& parts) {
+    return !processesWith(parts).isEmpty();
 }
 
 } // namespace wine

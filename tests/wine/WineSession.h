@@ -3,6 +3,7 @@
 #include "Sandbox.h"
 #include "X11Session.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -28,6 +29,8 @@ QString windowsPath(const QString& unixPath);
 // not there.
 std::optional<QStringList> registryKey(const QString& key);
 
+// The Linux processes whose command line contains all of `parts`.
+QList<qint64> processesWith(const QStringList& parts);
 // Whether a process whose command line contains all of `parts` is running. Wine gives a
 // Windows process the command line it was started with, its program's path first.
 bool runs(const QStringList& parts);

@@ -1,6 +1,5 @@
-#include "handoff/ResidentPath.h"
-
 #include "handoff/LocalSocket.h"
+#include "handoff/ResidentPath.h"
 
 #include <cstdlib>
 

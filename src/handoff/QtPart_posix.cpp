@@ -1,6 +1,5 @@
-#include "handoff/QtPart.h"
-
 #include "handoff/Executable.h"
+#include "handoff/QtPart.h"
 
 #include <cstdio>
 #include <dlfcn.h>

@@ -1,0 +1,243 @@
+#include "WineFixture.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <csignal>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString helper(const QString& name) {
+    return QFileInfo(wine::recorderExe()).path() + '/' + name;
+}
+
+bool alive(qint64 pid) {
+    return QFileInfo::exists("/proc/" + QString::number(pid));
+}
+
+// Runs a helper to its end and returns its output's lines; `exitCode` gets its exit code.
+QStringList runHelper(const QString& name, const QStringList& arguments, int* exitCode) {
+    return wine::session()
+        .run("wine", QStringList{helper(name)} + arguments, exitCode)
+        .split('\n', Qt::SkipEmptyParts);
+}
+
+class Resident : public WineTest {
+protected:
+    QByteArray startingEntries() const override {
+        return "[Werkzeuge]\r\n" + entry("Alpha", "alpha") + entry("beta", "beta");
+    }
+
+    void SetUp() override {
+        WineTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(QFileInfo::exists(helper("pipe_probe.exe"))) << "helpers not built";
+        startInstance();
+    }
+
+    void TearDown() override {
+        for (const qint64 pid : wine::processesWith({directoryName(), "tarnello.exe"})) {
+            ::kill(static_cast<pid_t>(pid), SIGCONT);
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+        }
+        X11Session::waitFor(
+            [&] {
+                return wine::processesWith({directoryName(), "tarnello.exe"}).isEmpty();
+            },
+            30000);
+    }
+
+    QString directoryName() const { return QFileInfo(sandbox().dir()).fileName(); }
+    QString windowsExe() const { return wine::windowsPath(sandbox().executable()); }
+
+    // The instance started as from the Startup folder, once its pipe answers.
+    void startInstance() {
+        int exitCode = -1;
+        runHelper("shortcut_start.exe", {windowsExe()}, &exitCode);
+        ASSERT_EQ(exitCode, 0) << "the start from the shortcut failed";
+        ASSERT_TRUE(X11Session::waitFor(
+            [&] {
+                const auto pids = wine::processesWith({directoryName(), "tarnello.exe"});
+                m_instance = pids.size() == 1 ? pids.front() : 0;
+                int probe = -1;
+                runHelper("pipe_probe.exe", {"security"}, &probe);
+                return m_instance != 0 && probe == 0;
+            },
+            90000))
+            << "the instance never listened";
+    }
+
+    qint64 instance() const { return m_instance; }
+
+    // The menu window among `pid`'s mapped windows, waiting for it; empty when none came.
+    QString menuOf(qint64 pid, int timeoutMs = 60000) const {
+        QString menu;
+        X11Session::waitFor(
+            [&] {
+                for (const QString& window : session().windowsOfPid(pid)) {
+                    if (wine::hasRoomForItems(window))
+                        return !(menu = window).isEmpty();
+                }
+                return false;
+            },
+            timeoutMs);
+        return menu;
+    }
+
+    // Starts a client for Werkzeuge with the pointer at `at`; its pid.
+    qint64 startClient(QPoint at = {300, 200}) {
+        session().xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        return sandbox().start({"Werkzeuge"}).processId();
+    }
+
+private:
+    qint64 m_instance = 0;
+};
+
+TEST_F(Resident, ServesThePopupWithTheEntryFileReadAfreshForEachRequest) {
+    const qint64 client = startClient();
+    const QString menu = menuOf(instance());
+    ASSERT_FALSE(menu.isEmpty()) << "the instance showed no menu";
+    EXPECT_TRUE(session().windowsOfPid(client).isEmpty()) << "the client showed a window";
+    const QString geometry = session().xdotool({"getwindowgeometry", "--shell", menu});
+    EXPECT_TRUE(geometry.contains("X=300\nY=200\n")) << geometry.toStdString();
+    const std::string focus = focusReport(menu);
+    session().xdotool({"key", "b"});
+    QString record;
+    EXPECT_EQ(finishLaunch(record), 0) << focus;
+    EXPECT_EQ(record, started("beta"));
+
+    sandbox().writeEntryFile("[Werkzeuge]\r\n" + entry("Gamma", "gamma"));
+    startClient({400, 250});
+    const QString second = menuOf(instance());
+    ASSERT_FALSE(second.isEmpty()) << "the instance showed no second menu";
+    session().xdotool({"key", "g"});
+    EXPECT_EQ(finishLaunch(record), 0);
+    EXPECT_EQ(record, started("gamma"));
+    EXPECT_TRUE(alive(instance()));
+}
+
+// Whatever keeps the instance from serving, the client shows its own menu, and what the
+// user picks there is started once.
+TEST_F(Resident, ClientRunsThePopupItselfWhenTheInstanceCannotServe) {
+    struct Case {
+        const char* name;
+        // Brings the instance into the state; may start a client of its own.
+        std::function<void()> prepare;
+    };
+    std::unique_ptr<QProcess> first;
+    const Case cases[] = {
+        {"busy with another client's menu",
+         [&] {
+             first = std::make_unique<QProcess>();
+             first->setProcessEnvironment(session().environment());
+             first->start("wine", {sandbox().executable(), "Werkzeuge"});
+             ASSERT_FALSE(menuOf(instance()).isEmpty()) << "no first menu";
+         }},
+        {"stopped",
+         [&] {
+             ::kill(static_cast<pid_t>(instance()), SIGSTOP);
+         }},
+        {"killed before the request",
+         [&] {
+             ::kill(static_cast<pid_t>(instance()), SIGKILL);
+             X11Session::waitFor([&] { return !alive(instance()); }, 30000);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        if (HasFatalFailure())
+            return;
+        const qint64 client = startClient({500, 300});
+        const QString menu = menuOf(client);
+        ASSERT_FALSE(menu.isEmpty()) << "the client showed no menu of its own";
+        session().xdotool({"key", "a"});
+        QString record;
+        EXPECT_EQ(finishLaunch(record), 0);
+        EXPECT_EQ(record, started("alpha"));
+        if (first) {
+            session().xdotool({"key", "Escape"});
+            EXPECT_TRUE(first->waitForFinished(30000));
+            first.reset();
+        }
+        // A fresh instance for the next case.
+        TearDown();
+        startInstance();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(Resident, KilledWhileItsMenuIsOpenTheClientShowsItsOwn) {
+    const qint64 client = startClient();
+    ASSERT_FALSE(menuOf(instance()).isEmpty()) << "the instance showed no menu";
+    ::kill(static_cast<pid_t>(instance()), SIGKILL);
+    ASSERT_FALSE(menuOf(client).isEmpty()) << "the client showed no menu of its own";
+    session().xdotool({"key", "a"});
+    QString record;
+    EXPECT_EQ(finishLaunch(record), 0);
+    EXPECT_EQ(record, started("alpha"));
+}
+
+TEST_F(Resident, AStrangerAtThePipeIsDroppedAndTheNextClientServed) {
+    int exitCode = -1;
+    EXPECT_EQ(runHelper("pipe_probe.exe", {"garbage"}, &exitCode), QStringList{"closed"});
+    EXPECT_EQ(exitCode, 0);
+    startClient();
+    ASSERT_FALSE(menuOf(instance()).isEmpty()) << "the instance showed no menu after garbage";
+    session().xdotool({"key", "Escape"});
+    QString record;
+    EXPECT_EQ(finishLaunch(record), 0);
+    EXPECT_EQ(record, "");
+}
+
+TEST_F(Resident, OnlyTheUserHasAccessToThePipe) {
+    int exitCode = -1;
+    const QStringList lines = runHelper("pipe_probe.exe", {"security"}, &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
+    const QString sid = lines[1].trimmed();
+    ASSERT_TRUE(sid.startsWith("S-1-")) << sid.toStdString();
+    // Protected (nothing inherited), one entry: everything for the user, nobody else.
+    const QRegularExpression onlyUser("^D:P\\(A;;(GA|FA);;;" + QRegularExpression::escape(sid) +
+                                      "\\)$");
+    EXPECT_TRUE(onlyUser.match(lines[0].trimmed()).hasMatch()) << lines[0].toStdString();
+}
+
+class Squatter : public WineTest {
+protected:
+    QByteArray startingEntries() const override {
+        return "[Werkzeuge]\r\n" + entry("Alpha", "alpha");
+    }
+};
+
+// A program that is not Tarnello holds the pipe's name: the client gives it nothing and
+// shows its own menu.
+TEST_F(Squatter, GetsNoRequestFromTheClient) {
+    QProcess squatter;
+    squatter.setProcessEnvironment(session().environment());
+    squatter.start("wine", {helper("pipe_probe.exe"), "squat"});
+    QByteArray output;
+    ASSERT_TRUE(X11Session::waitFor(
+        [&] {
+            squatter.waitForReadyRead(100);
+            output += squatter.readAllStandardOutput();
+            return output.contains("listening") || squatter.state() == QProcess::NotRunning;
+        },
+        60000));
+    ASSERT_TRUE(output.contains("listening")) << output.toStdString();
+    const QString menu = startMenu({"Werkzeuge"});
+    ASSERT_FALSE(menu.isEmpty()) << "the client showed no menu of its own";
+    session().xdotool({"key", "Escape"});
+    QString record;
+    EXPECT_EQ(finishLaunch(record), 0);
+    ASSERT_TRUE(squatter.waitForFinished(60000));
+    output += squatter.readAllStandardOutput();
+    EXPECT_TRUE(output.contains("nothing")) << output.toStdString();
+}
+
+} // namespace
