@@ -93,6 +93,18 @@ protected:
         return sandbox().start({"Werkzeuge"}).processId();
     }
 
+    // Presses `key` once the keyboard is with a window of `pid` (or a while has passed):
+    // with two menus open, the key must reach the one the test means.
+    void pressFor(qint64 pid, const QString& key) const {
+        X11Session::waitFor(
+            [&] {
+                const QString focus = session().xdotool({"getwindowfocus"});
+                return session().xdotool({"getwindowpid", focus}).toLongLong() == pid;
+            },
+            20000);
+        session().xdotool({"key", key});
+    }
+
 private:
     qint64 m_instance = 0;
 };
@@ -105,7 +117,7 @@ TEST_F(Resident, ServesThePopupWithTheEntryFileReadAfreshForEachRequest) {
     const QString geometry = session().xdotool({"getwindowgeometry", "--shell", menu});
     EXPECT_TRUE(geometry.contains("X=300\nY=200\n")) << geometry.toStdString();
     const std::string focus = focusReport(menu);
-    session().xdotool({"key", "b"});
+    pressFor(instance(), "b");
     QString record;
     EXPECT_EQ(finishLaunch(record), 0) << focus;
     EXPECT_EQ(record, started("beta"));
@@ -114,7 +126,7 @@ TEST_F(Resident, ServesThePopupWithTheEntryFileReadAfreshForEachRequest) {
     startClient({400, 250});
     const QString second = menuOf(instance());
     ASSERT_FALSE(second.isEmpty()) << "the instance showed no second menu";
-    session().xdotool({"key", "g"});
+    pressFor(instance(), "g");
     EXPECT_EQ(finishLaunch(record), 0);
     EXPECT_EQ(record, started("gamma"));
     EXPECT_TRUE(alive(instance()));
@@ -155,13 +167,16 @@ TEST_F(Resident, ClientRunsThePopupItselfWhenTheInstanceCannotServe) {
         const qint64 client = startClient({500, 300});
         const QString menu = menuOf(client);
         ASSERT_FALSE(menu.isEmpty()) << "the client showed no menu of its own";
-        session().xdotool({"key", "a"});
+        pressFor(client, "a");
         QString record;
         EXPECT_EQ(finishLaunch(record), 0);
         EXPECT_EQ(record, started("alpha"));
         if (first) {
-            session().xdotool({"key", "Escape"});
+            // The instance drops the menu of a client that went away.
+            first->kill();
             EXPECT_TRUE(first->waitForFinished(30000));
+            EXPECT_TRUE(X11Session::waitFor([&] { return menuOf(instance(), 0).isEmpty(); }, 30000))
+                << "the abandoned menu stayed open";
             first.reset();
         }
         // A fresh instance for the next case.
@@ -172,12 +187,37 @@ TEST_F(Resident, ClientRunsThePopupItselfWhenTheInstanceCannotServe) {
     }
 }
 
+// One instance per user and session: a second start from the shortcut ends by itself.
+TEST_F(Resident, ASecondInstanceEndsAndTheFirstServesOn) {
+    int exitCode = -1;
+    runHelper("shortcut_start.exe", {windowsExe()}, &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_TRUE(X11Session::waitFor(
+        [&] {
+            return wine::processesWith({directoryName(), "tarnello.exe"}).size() == 2;
+        },
+        30000))
+        << "the second start never ran";
+    EXPECT_TRUE(X11Session::waitFor(
+        [&] {
+            return wine::processesWith({directoryName(), "tarnello.exe"}) ==
+                   QList<qint64>{instance()};
+        },
+        60000))
+        << "the second instance did not end";
+    startClient();
+    ASSERT_FALSE(menuOf(instance()).isEmpty()) << "the first instance showed no menu";
+    pressFor(instance(), "Escape");
+    QString record;
+    EXPECT_EQ(finishLaunch(record), 0);
+}
+
 TEST_F(Resident, KilledWhileItsMenuIsOpenTheClientShowsItsOwn) {
     const qint64 client = startClient();
     ASSERT_FALSE(menuOf(instance()).isEmpty()) << "the instance showed no menu";
     ::kill(static_cast<pid_t>(instance()), SIGKILL);
     ASSERT_FALSE(menuOf(client).isEmpty()) << "the client showed no menu of its own";
-    session().xdotool({"key", "a"});
+    pressFor(client, "a");
     QString record;
     EXPECT_EQ(finishLaunch(record), 0);
     EXPECT_EQ(record, started("alpha"));
@@ -189,7 +229,7 @@ TEST_F(Resident, AStrangerAtThePipeIsDroppedAndTheNextClientServed) {
     EXPECT_EQ(exitCode, 0);
     startClient();
     ASSERT_FALSE(menuOf(instance()).isEmpty()) << "the instance showed no menu after garbage";
-    session().xdotool({"key", "Escape"});
+    pressFor(instance(), "Escape");
     QString record;
     EXPECT_EQ(finishLaunch(record), 0);
     EXPECT_EQ(record, "");
@@ -235,9 +275,17 @@ TEST_F(Squatter, GetsNoRequestFromTheClient) {
     session().xdotool({"key", "Escape"});
     QString record;
     EXPECT_EQ(finishLaunch(record), 0);
-    ASSERT_TRUE(squatter.waitForFinished(60000));
-    output += squatter.readAllStandardOutput();
-    EXPECT_TRUE(output.contains("nothing")) << output.toStdString();
+    // The stranger tells what it got once the client has let go of the pipe.
+    X11Session::waitFor(
+        [&] {
+            squatter.waitForReadyRead(100);
+            output += squatter.readAllStandardOutput();
+            return output.count('\n') >= 2 || squatter.state() == QProcess::NotRunning;
+        },
+        150000);
+    EXPECT_EQ(output.split('\n').value(1).trimmed(), "nothing") << output.toStdString();
+    squatter.kill();
+    squatter.waitForFinished(30000);
 }
 
 } // namespace

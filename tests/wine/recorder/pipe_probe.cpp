@@ -4,8 +4,9 @@
 //   pipe_probe security   the pipe's access list as SDDL, then the user's SID
 //   pipe_probe garbage    sends bytes that are no request: "closed" when the pipe was
 //                         closed unanswered, "answered" when something came back
-//   pipe_probe squat      takes the pipe's name before any instance, waits up to 60 s for a
-//                         client and its first byte, and tells "request" or "nothing"
+//   pipe_probe squat      takes the pipe's name before any instance, waits up to 120 s for
+//                         a client and its first byte, and tells "request" or "nothing"
+//                         ("no client" when none came)
 // Exit code 2 when the pipe cannot be opened (after "error" and the system's error
 // code) or made.
 #include <aclapi.h>
@@ -102,8 +103,8 @@ int squat() {
     OVERLAPPED overlapped{};
     overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!ConnectNamedPipe(pipe, &overlapped) && GetLastError() == ERROR_IO_PENDING &&
-        WaitForSingleObject(overlapped.hEvent, 60000) != WAIT_OBJECT_0) {
-        print(L"nothing");
+        WaitForSingleObject(overlapped.hEvent, 120000) != WAIT_OBJECT_0) {
+        print(L"no client");
         return 0;
     }
     char byte = 0;
