@@ -1,18 +1,22 @@
+#include "ResidentInstance.h"
 #include "Sandbox.h"
 #include "WaylandSession.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // The popup on each desktop a user may have: sway, GNOME Shell and KWin, with Qt speaking
 // Wayland itself and X through XWayland, on one screen and on two, and on one screen
-// without any pointer device.
+// without any pointer device; shown by the program itself, and by a resident instance that
+// runs in the session and to which the program hands its popup.
 
 namespace {
 
@@ -23,6 +27,7 @@ struct Setup {
     int screens;
     bool pointer;
     const char* platform;
+    bool resident = false;
 };
 
 std::string nameOf(const Setup& setup);
@@ -38,7 +43,8 @@ std::string nameOf(const Setup& setup) {
     const std::string screens = !setup.pointer       ? "nopointer"
                                 : setup.screens == 1 ? "1screen"
                                                      : std::to_string(setup.screens) + "screens";
-    return std::string(desktop) + "_" + screens + "_" + setup.platform;
+    return std::string(desktop) + "_" + screens + "_" + setup.platform +
+           (setup.resident ? "_resident" : "");
 }
 
 // One desktop serves every case of its kind and screens that runs in this process (ctest
@@ -83,7 +89,8 @@ constexpr int widestMenu = 400;
 constexpr int tallestMenu = 300;
 
 // Where the program does not yet do what these cases ask, and why. Each such case is skipped
-// with its reason, so that it shows in every run; the entry goes once the program does.
+// with its reason, so that it shows in every run; the entry goes once the program does. An
+// entry holds for the menus of a resident instance too, which places them the same way.
 enum Cases { Placing = 1, Clicking = 2, All = Placing | Clicking };
 struct Gap {
     Kind kind;
@@ -131,6 +138,7 @@ protected:
     void TearDown() override {
         // A program still running (a case that failed early) ends here, so that the next
         // case finds the desktop as this one did.
+        instance.reset();
         sandbox.reset();
     }
 
@@ -148,16 +156,52 @@ protected:
     }
 
     // Starts the launcher with the pointer still at `at` (none when empty) since before the
-    // start, and returns where its menu is once it has been drawn: the part of the screens
-    // that changed, empty when nothing did.
+    // start, and returns where its menu is once it has been drawn (drawnMenu). With an
+    // instance, the menu must be the instance's.
     QRect startMenu(std::optional<QPoint> at) {
+        // The instance runs from before the pointer came to rest, as it runs from the
+        // session's start.
+        if (GetParam().resident && !instance) {
+            instance = std::make_unique<ResidentInstance>(*session, *sandbox);
+            if (const QString failure = instance->start(); !failure.isEmpty()) {
+                ADD_FAILURE() << failure.toStdString();
+                return QRect();
+            }
+        }
         if (at) {
             EXPECT_TRUE(session->movePointer(*at));
         }
         before = session->screenshot();
         EXPECT_FALSE(before.isNull());
-        sandbox->start({"Werkzeuge"});
-        // Drawn means two screenshots agree, so that a menu still being painted is not taken.
+        // A client that the instance does not answer at once shows the menu itself, as it
+        // must; on a busy machine that happens now and then to a live instance, so that client
+        // is ended and the request made again. A client that never hands over fails.
+        for (int attempt = 1;; ++attempt) {
+            QProcess& process = sandbox->start({"Werkzeuge"});
+            const qint64 client = process.processId();
+            const QRect menu = drawnMenu();
+            if (menu.isEmpty() || !instance)
+                return menu;
+            const bool handedOver = ResidentInstance::handedOver(client);
+            if (handedOver || attempt == 5 || !instance->running()) {
+                EXPECT_TRUE(instance->running()) << "the instance has ended";
+                EXPECT_TRUE(handedOver)
+                    << "the program showed the menu itself, " << attempt << " times in a row";
+                return menu;
+            }
+            std::cout << "[   NOTE   ] the instance did not answer in time; requesting again"
+                      << std::endl;
+            // Killed rather than closed by a key: KWin would make a pointer for the key.
+            process.kill();
+            process.waitForFinished(3000);
+            expectTheDesktopAsBefore();
+        }
+    }
+
+    // Where the menu is once it has been drawn: the part of the screens that changed since
+    // `before`, empty when nothing did. Drawn means two screenshots agree, so that a menu
+    // still being painted is not taken.
+    QRect drawnMenu() {
         QRect menu;
         QRect previous;
         const bool drawn = Desktop::waitFor([&] {
@@ -167,6 +211,11 @@ protected:
         });
         return drawn ? menu : QRect();
     }
+
+    // Where a case puts the pointer. The cases with an instance follow the same cases without
+    // one, whose menus showed XWayland where the pointer was: theirs lie a little apart, so
+    // that XWayland, too, must learn anew where a still pointer is.
+    QPoint spot(QPoint at) const { return GetParam().resident ? at - QPoint(30, 20) : at; }
 
     // The menu is the only thing that changed on any screen, and it lies wholly on `screen`.
     static void expectOnlyTheMenuOn(const QRect& menu, const QRect& screen) {
@@ -194,6 +243,8 @@ protected:
 
     WaylandSession* session = nullptr;
     std::unique_ptr<Sandbox> sandbox;
+    // The resident instance that shows the menus, where the setup has one.
+    std::unique_ptr<ResidentInstance> instance;
     // The screens before the program started, and with its menu.
     QImage before;
     QImage shown;
@@ -201,12 +252,17 @@ protected:
 
 // On each screen in turn: the menu's top-left corner is at the pointer, which has not moved
 // since before the program started; nothing but the menu shows; the accelerator typed at
-// once starts its entry.
+// once starts its entry. An instance, which outlives its menus, then shows one more on the
+// first screen, at a pointer that has moved since its last menu.
 TEST_P(DesktopPopup, OpensAtTheStillPointerAndItsAcceleratorStartsTheEntry) {
     if (const char* why = gapOf(GetParam(), Placing))
         GTEST_SKIP() << "known gap: " << why;
-    for (const QRect& screen : session->screens()) {
-        const QPoint at = screen.topLeft() + QPoint(300, 200);
+    std::vector<std::pair<QRect, QPoint>> places;
+    for (const QRect& screen : session->screens())
+        places.emplace_back(screen, screen.topLeft() + spot(QPoint(300, 200)));
+    if (GetParam().resident)
+        places.emplace_back(session->screens().first(), QPoint(700, 450));
+    for (const auto& [screen, at] : places) {
         SCOPED_TRACE(testing::Message() << "pointer at " << at.x() << "," << at.y());
         const QRect menu = startMenu(at);
         ASSERT_FALSE(menu.isEmpty()) << "no menu came";
@@ -230,7 +286,7 @@ TEST_P(DesktopPopup, NearAScreensCornerOpensLeftAndUpAndEscapeStartsNothing) {
     if (const char* why = gapOf(GetParam(), Placing))
         GTEST_SKIP() << "known gap: " << why;
     for (const QRect& screen : session->screens()) {
-        const QPoint at = screen.topLeft() + QPoint(1250, 1000);
+        const QPoint at = screen.topLeft() + spot(QPoint(1250, 1000));
         SCOPED_TRACE(testing::Message() << "pointer at " << at.x() << "," << at.y());
         const QRect menu = startMenu(at);
         ASSERT_FALSE(menu.isEmpty()) << "no menu came";
@@ -250,7 +306,7 @@ TEST_P(DesktopPopup, NearAScreensCornerOpensLeftAndUpAndEscapeStartsNothing) {
 TEST_P(DesktopPopup, AClickBesideTheMenuClosesItAndStartsNothing) {
     if (const char* why = gapOf(GetParam(), Clicking))
         GTEST_SKIP() << "known gap: " << why;
-    const QPoint at(200, 200);
+    const QPoint at = spot(QPoint(200, 200));
     const QRect menu = startMenu(at);
     ASSERT_FALSE(menu.isEmpty()) << "no menu came";
     expectOnlyTheMenuOn(menu, session->screens().first());
@@ -297,7 +353,8 @@ std::vector<Setup> setups(bool pointer) {
     for (Kind kind : {Kind::Sway, Kind::GnomeShell, Kind::Kwin})
         for (int screens : pointer ? std::vector{1, 2} : std::vector{1})
             for (const char* platform : {"wayland", "xcb"})
-                setups.push_back({kind, screens, pointer, platform});
+                for (bool resident : {false, true})
+                    setups.push_back({kind, screens, pointer, platform, resident});
     return setups;
 }
 
