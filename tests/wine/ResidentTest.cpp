@@ -167,18 +167,23 @@ TEST_F(Resident, ClientRunsThePopupItselfWhenTheInstanceCannotServe) {
         const qint64 client = startClient({500, 300});
         const QString menu = menuOf(client);
         ASSERT_FALSE(menu.isEmpty()) << "the client showed no menu of its own";
-        pressFor(client, "a");
-        QString record;
-        EXPECT_EQ(finishLaunch(record), 0);
-        EXPECT_EQ(record, started("alpha"));
         if (first) {
-            // The instance drops the menu of a client that went away.
+            // Two menus are open, and which has the keyboard is up to the system; the
+            // instance drops the first one's once its client has gone.
             first->kill();
             EXPECT_TRUE(first->waitForFinished(30000));
             EXPECT_TRUE(X11Session::waitFor([&] { return menuOf(instance(), 0).isEmpty(); }, 30000))
                 << "the abandoned menu stayed open";
             first.reset();
         }
+        pressFor(client, "a");
+        // Under Wine a program may wait at its end for the windows of a stopped one (on a
+        // busy machine for longer than a test waits): the instance goes on once the
+        // client has made its choice.
+        ::kill(static_cast<pid_t>(instance()), SIGCONT);
+        QString record;
+        EXPECT_EQ(finishLaunch(record), 0);
+        EXPECT_EQ(record, started("alpha"));
         // A fresh instance for the next case.
         TearDown();
         startInstance();
