@@ -1,42 +1,138 @@
 #!/usr/bin/env bash
-# Time from starting `tarnello.exe Werkzeuge` under Wine to its popup menu being mapped,
-# beside the Linux build's `tarnello Werkzeuge` on the same private Xvfb, for a 20-entry
-# and a 1000-entry list, interleaved; medians of repeated runs, and the exe's size. A figure
-# for orientation: Wine is not Windows.
-#   bench/popup-wine.sh [runs]   (after scripts/build-windows.sh and a Release build in build/)
+# The Windows program under Wine: time from starting `tarnello.exe Werkzeuge` to its popup
+# menu being mapped, beside the native floor (bench/native_menu_floor_win.cpp, a plain Win32
+# program showing a popup menu of as many entries at the pointer with TrackPopupMenu) and the
+# Linux build's `tarnello Werkzeuge`, all on one private Xvfb, for lists of 20 and 1000
+# entries. Each round runs every program once, in an order that rotates from round to round;
+# medians. Then the start of the .exe taken apart into phases (bench/start_phases_win.cpp),
+# medians of its own runs. A figure for orientation: Wine is not Windows, and its own process
+# start is in every figure.
+#   bench/popup-wine.sh [runs] [phase runs]
+# Needs a Release build in $BUILD_DIR (default build/) for popup_latency and the Linux program,
+# and scripts/build-windows.sh's build in $WINDOWS_BUILD_DIR (default build-win/).
+# RESULTS_DIR=<dir> keeps the raw lines there.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 windows_build=${WINDOWS_BUILD_DIR:-$root/build-win}
 runs=${1:-15}
+phase_runs=${2:-9}
 cmake --build "$build" --target tarnello popup_latency >/dev/null
+cmake --build "$windows_build" --target tarnello native_menu_floor start_phases >/dev/null
 
 work=$(mktemp -d)
 export WINEPREFIX="$work/wine" WINEDEBUG=-all
-trap 'wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+xvfb=
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# shellcheck source=bench/xvfb.sh
 source "$root/bench/xvfb.sh"
-# A running server, as on a desktop where Wine programs have run before.
+unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
+# A running server, as on a desktop where Windows programs have run before.
 mkdir -p "$WINEPREFIX" && wineserver -p
 wineboot -i >/dev/null 2>&1
+wine=$(command -v wine)
 
 for n in 20 1000; do
-    mkdir -p "$work/$n"
-    cp "$build/tarnello" "$build/libtarnello-qt.so" "$windows_build/tarnello.exe" "$work/$n/"
-    { printf '[Werkzeuge]\r\n'; for i in $(seq "$n"); do printf 'Programm %d=""C:\\windows\\system32\\cmd.exe" /c %d"\r\n' "$i" "$i"; done; } >"$work/$n/Executables.ini"
-    # The first start in a prefix also sets up fonts and the registry.
-    "$build/bench/popup_latency" "$(command -v wine)" "$work/$n/tarnello.exe" Werkzeuge >/dev/null
+    dir=$work/$n
+    mkdir -p "$dir"
+    cp "$build/tarnello" "$build/libtarnello-qt.so" "$windows_build/tarnello.exe" \
+        "$windows_build/bench/native_menu_floor.exe" "$windows_build/bench/start_phases.exe" "$dir/"
+    {
+        printf '[Werkzeuge]\r\n'
+        for i in $(seq "$n"); do printf 'Programm %d=""C:\\windows\\system32\\cmd.exe" /c %d"\r\n' "$i" "$i"; done
+    } >"$dir/Executables.ini"
 done
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+# One timed run: appends "<us> <peak KiB>" to $work/<program>.<n>.
+timed() {
+    local program=$1 n=$2 cmd line
+    case $program in
+        linux) cmd=("$work/$n/tarnello" Werkzeuge) ;;
+        exe) cmd=("$wine" "$work/$n/tarnello.exe" Werkzeuge) ;;
+        floor) cmd=("$wine" "$work/$n/native_menu_floor.exe" "$n") ;;
+        # The resident instance's rows go here: "with", the same `tarnello.exe Werkzeuge`
+        # while the instance runs (started beside it, with its pipe waited for), and
+        # "with/floor" among the ratio rows below (target <= 1.2).
+    esac
+    if ! line=$(timeout 60 "$build/bench/popup_latency" "${cmd[@]}" 2>>"$work/$program.log"); then
+        echo "$program ($n entries): no menu was mapped" >&2
+        tail -n 20 "$work/$program.log" >&2
+        exit 1
+    fi
+    echo "$line" >>"$work/$program.$n"
+}
 
-printf '%-8s %-14s %12s\n' entries program 'ms to menu'
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+ms() { cut -d' ' -f1 "$work/$1" | median | awk '{printf "%.1f", $1/1000}'; }
+max_ms() { cut -d' ' -f1 "$work/$1" | sort -n | tail -n1 | awk '{printf "%.1f", $1/1000}'; }
+# The median of each round's own ratio moves less on a busy machine than the ratio of medians.
+paired() { paste -d' ' "$work/$1" "$work/$2" | awk '{print $1 / $3}' | median; }
+
+# The instance's row ("with") joins this list; see timed above.
+programs=(exe floor linux)
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+# The first start in a prefix also sets up fonts and the registry: one uncounted run each.
+for n in 20 1000; do for program in "${programs[@]}"; do timed "$program" "$n"; done; done
+printf '%-8s %-14s %10s %10s\n' entries program 'ms to menu' 'max ms'
+echo "(ratio rows: of the medians, then the median of each round's own ratio)"
 for n in 20 1000; do
-    : >"$work/l.$n"; : >"$work/w.$n"
-    for _ in $(seq "$runs"); do
-        "$build/bench/popup_latency" "$work/$n/tarnello" Werkzeuge >>"$work/l.$n"
-        "$build/bench/popup_latency" "$(command -v wine)" "$work/$n/tarnello.exe" Werkzeuge >>"$work/w.$n"
+    for program in "${programs[@]}"; do : >"$work/$program.$n"; done
+    for run in $(seq "$runs"); do
+        for i in "${!programs[@]}"; do timed "${programs[(i + run) % ${#programs[@]}]}" "$n"; done
     done
-    printf '%-8s %-14s %12s\n' "$n" linux "$(cut -d' ' -f1 "$work/l.$n" | median | awk '{printf "%.1f", $1/1000}')"
-    printf '%-8s %-14s %12s\n' "$n" "wine (.exe)" "$(cut -d' ' -f1 "$work/w.$n" | median | awk '{printf "%.1f", $1/1000}')"
+    for program in "${programs[@]}"; do
+        printf '%-8s %-14s %10s %10s\n' "$n" "$program" "$(ms "$program.$n")" "$(max_ms "$program.$n")"
+        [ -z "${RESULTS_DIR:-}" ] || { mkdir -p "$RESULTS_DIR" && cp "$work/$program.$n" "$RESULTS_DIR/"; }
+    done
+    awk -v n="$n" -v e="$(ms "exe.$n")" -v f="$(ms "floor.$n")" -v p="$(paired "exe.$n" "floor.$n")" \
+        'BEGIN { printf "%-8s %-14s %10.2f %10.2f   (target <= 3)\n", n, "exe/floor", e / f, p }'
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# The phases: each run's marks as milliseconds after the start; the median of each mark, and
+# of each phase's own length.
+echo
+echo "start of tarnello.exe by phase (start_phases.exe, $phase_runs runs; ms, medians)"
+labels=(
+    "static:process start (Wine's included)"
+    "main:static initialisation"
+    "handover:looking for a resident instance (none runs)"
+    "qapplication:QApplication (platform plugin included)"
+    "fonts:fonts (database, application and menu font)"
+    "style:style"
+    "menu-show:ProgramMain until the menu shows"
+    "map:menu shown until mapped"
+)
+for n in 20 1000; do
+    for run in $(seq "$phase_runs"); do
+        : >"$work/marks"
+        line=$(START_PHASES_LOG="$work/marks" POPUP_LATENCY_EPOCH=1 timeout 60 \
+            "$build/bench/popup_latency" "$wine" "$work/$n/start_phases.exe" Werkzeuge 2>"$work/start")
+        start=$(awk '$1 == "start" {print $2}' "$work/start")
+        { cat "$work/marks"; echo "map $((start + ${line%% *}))"; } |
+            awk -v s="$start" -v r="$run" '{printf "%s %d %.3f\n", $1, r, ($2 - s) / 1000}' >>"$work/phases.$n"
+    done
+    printf '%-8s %-52s %10s %10s\n' entries phase 'ends at' 'lasts'
+    previous=
+    for entry in "${labels[@]}"; do
+        mark=${entry%%:*}
+        at=$(awk -v m="$mark" '$1 == m {print $3}' "$work/phases.$n" | median)
+        if [ -n "$previous" ]; then
+            lasts=$(join <(awk -v m="$previous" '$1 == m {print $2, $3}' "$work/phases.$n" | sort) \
+                <(awk -v m="$mark" '$1 == m {print $2, $3}' "$work/phases.$n" | sort) |
+                awk '{print $3 - $2}' | median)
+        else
+            lasts=$at
+        fi
+        printf '%-8s %-52s %10.1f %10.1f\n' "$n" "${entry#*:}" "$at" "$lasts"
+        previous=$mark
+    done
+    [ -z "${RESULTS_DIR:-}" ] || cp "$work/phases.$n" "$RESULTS_DIR/"
 done
 printf 'tarnello.exe: %s bytes\n' "$(stat -c %s "$windows_build/tarnello.exe")"

@@ -3,6 +3,8 @@
 // override-redirect window larger than a pixel (a popup menu) is mapped, and the process's peak
 // resident memory. The program is ended with SIGTERM once the menu is up.
 //   popup_latency <program> [arguments…]
+// With POPUP_LATENCY_EPOCH set, the moment of the start is also written to standard error as
+// "start <microseconds since the Unix epoch>", for lining the time up with the program's own.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -39,6 +41,11 @@ int main(int argc, char** argv) {
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
+    if (std::getenv("POPUP_LATENCY_EPOCH"))
+        std::fprintf(stderr, "start %lld\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                std::chrono::system_clock::now().time_since_epoch())
+                                                .count()));
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
