@@ -18,5 +18,13 @@ void execAtPointer(QMenu& menu) {
     anchor.show();
     SetForegroundWindow(reinterpret_cast<HWND>(anchor.winId()));
     anchor.activateWindow();
+    // Qt makes a popup's window with its parent's as owner, so the hidden main form would get
+    // a window made for nothing but that: under Wine a framed top-level window costs more than
+    // everything else the start does before the menu. The anchor, made anyway, owns the menu
+    // while it is open; the form, which the menu belongs to, gets it back once it has closed.
+    QWidget* const owner = menu.parentWidget();
+    const Qt::WindowFlags flags = menu.windowFlags();
+    menu.setParent(&anchor, flags);
     menu.exec(pointer);
+    menu.setParent(owner, flags);
 }
