@@ -46,9 +46,12 @@ struct ResidentServer::Native {
     void stopWaiting() {
         if (waiting == INVALID_HANDLE_VALUE)
             return;
-        CancelIoEx(waiting, &overlapped);
-        DWORD ignored = 0;
-        GetOverlappedResult(waiting, &overlapped, &ignored, TRUE);
+        if (!clientReady) {
+            // The connect must end before its OVERLAPPED goes.
+            CancelIoEx(waiting, &overlapped);
+            DWORD ignored = 0;
+            GetOverlappedResult(waiting, &overlapped, &ignored, TRUE);
+        }
         CloseHandle(waiting);
         waiting = INVALID_HANDLE_VALUE;
     }

@@ -112,10 +112,13 @@ int squat() {
     OVERLAPPED read{};
     read.hEvent = overlapped.hEvent;
     ResetEvent(read.hEvent);
-    if (!ReadFile(pipe, &byte, 1, nullptr, &read) && GetLastError() == ERROR_IO_PENDING &&
-        WaitForSingleObject(read.hEvent, 10000) != WAIT_OBJECT_0)
-        CancelIoEx(pipe, &read);
-    const bool request = GetOverlappedResult(pipe, &read, &got, TRUE) && got == 1;
+    bool request = false;
+    // A client that has gone already fails the read at once; nothing is then under way.
+    if (ReadFile(pipe, &byte, 1, nullptr, &read) || GetLastError() == ERROR_IO_PENDING) {
+        if (WaitForSingleObject(read.hEvent, 10000) != WAIT_OBJECT_0)
+            CancelIoEx(pipe, &read);
+        request = GetOverlappedResult(pipe, &read, &got, TRUE) && got == 1;
+    }
     print(request ? L"request" : L"nothing");
     CloseHandle(pipe);
     return 0;
