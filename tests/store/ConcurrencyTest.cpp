@@ -1,3 +1,4 @@
+#include "ConsoleLess.h"
 #include "StoreTestSupport.h"
 #include "store/IniDocument.h"
 #include "store/IniFile.h"
@@ -17,6 +18,7 @@ QString writtenValue(const QString& key, int padding) {
 
 void startWriter(QProcess& writer, const QString& path, const QString& section,
                  const QString& prefix, int first, int count, int padding) {
+    withoutConsole(writer);
     writer.start(QStringLiteral(STORE_WRITER), {path, section, prefix, QString::number(first),
                                                 QString::number(count), QString::number(padding)});
     ASSERT_TRUE(writer.waitForStarted(10000)) << writer.errorString().toStdString();

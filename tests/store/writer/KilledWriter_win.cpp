@@ -44,7 +44,7 @@ bool startWriter(const QString& file, quint32 seed, long long first, PROCESS_INF
     startup.hStdOutput = writeEnd;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     const bool started = CreateProcessW(self, commandLine.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &writer);
+                                        DETACHED_PROCESS, nullptr, nullptr, &startup, &writer);
     // Only the writer holds the write end now, so the pipe ends when the writer does.
     CloseHandle(writeEnd);
     if (!started) {

@@ -1,0 +1,4 @@
+#include "ConsoleLess.h"
+
+// A POSIX process has no console to leave out.
+void withoutConsole(QProcess&) {}
