@@ -15,7 +15,9 @@ struct ProbeReport {
 
 // Waits for a started probe and reads its report; fails the test when it has none.
 inline ::testing::AssertionResult readProbeReport(QProcess& probe, ProbeReport& report) {
-    if (!probe.waitForFinished(60000))
+    // Generous: the tests start all probes at once, and under emulation on a busy machine
+    // the last of them may take minutes. The limit only stops a hung probe.
+    if (!probe.waitForFinished(300000))
         return ::testing::AssertionFailure() << "the probe did not end";
     if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         return ::testing::AssertionFailure()

@@ -15,9 +15,11 @@ namespace {
 QByteArray endedProcessId() {
     QProcess process;
     process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=-*")});
-    EXPECT_TRUE(process.waitForStarted(10000));
+    // The limits only stop a hung start: a whole test program under emulation on a busy
+    // machine can take well over ten seconds.
+    EXPECT_TRUE(process.waitForStarted(120000));
     const qint64 id = process.processId();
-    EXPECT_TRUE(process.waitForFinished(10000));
+    EXPECT_TRUE(process.waitForFinished(120000));
     return QByteArray::number(id);
 }
 
