@@ -21,14 +21,15 @@ void initCommandLine(int argc, char** argv);
 // An empty path restores the real one.
 void setExecutablePathForTesting(const QString& path);
 
-// Tests start the program with arguments of their own, given as a user gives them, without
-// the program's name; they stand in for what the system handed over until
-// resetCommandLineForTesting. On POSIX they are the argument vector, on Windows the command
-// line in which each of them is written in quotation marks, so that blanks stay inside an
-// argument and an empty one is skipped on both. A quotation mark cannot be written in an
-// argument of a Windows command line, so no argument may hold one.
-void setCommandLineForTesting(const QStringList& arguments);
-void resetCommandLineForTesting();
+// Arguments that stand in for what the system handed over, given as a user gives them,
+// without the program's name, until restoreArguments: tests start the program with their
+// own, and the resident instance on Windows takes on its client's. On POSIX they are the
+// argument vector, on Windows the command line in which each of them is written in
+// quotation marks, so that blanks stay inside an argument and an empty one is skipped on
+// both. A quotation mark cannot be written in an argument of a Windows command line, so no
+// argument may hold one.
+void replaceArguments(const QStringList& arguments);
+void restoreArguments();
 
 // The splitting rules over one command-line string, whose first token is the program's
 // own name. Quotes open and close anywhere inside a token and never become part of it; an

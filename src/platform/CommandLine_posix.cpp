@@ -14,12 +14,11 @@ extern QString g_executablePathForTesting;
 namespace {
 std::vector<QByteArray> g_arguments;
 // What a test gave in place of g_arguments, which keeps main's vector for the reset.
-std::optional<std::vector<QByteArray>> g_argumentsForTesting;
+std::optional<std::vector<QByteArray>> g_standInArguments;
 
 QString argumentAt(int index) {
     int seen = 0;
-    for (const QByteArray& argument :
-         g_argumentsForTesting ? *g_argumentsForTesting : g_arguments) {
+    for (const QByteArray& argument : g_standInArguments ? *g_standInArguments : g_arguments) {
         if (argument.isEmpty())
             continue;
         if (++seen == index)
@@ -33,15 +32,15 @@ void initCommandLine(int argc, char** argv) {
     g_arguments.assign(argv + std::min(argc, 1), argv + argc);
 }
 
-void setCommandLineForTesting(const QStringList& arguments) {
+void replaceArguments(const QStringList& arguments) {
     std::vector<QByteArray> vector;
     for (const QString& argument : arguments)
         vector.push_back(argument.toLocal8Bit());
-    g_argumentsForTesting = std::move(vector);
+    g_standInArguments = std::move(vector);
 }
 
-void resetCommandLineForTesting() {
-    g_argumentsForTesting.reset();
+void restoreArguments() {
+    g_standInArguments.reset();
 }
 
 QString ParamStr(int index) {

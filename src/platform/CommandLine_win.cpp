@@ -9,26 +9,26 @@ extern QString g_executablePathForTesting;
 
 // Windows hands over one command-line string; the splitting rules apply to it directly.
 namespace {
-// What a test gave in place of the process's own command line.
-std::optional<QString> g_commandLineForTesting;
+// What stands in for the process's own command line.
+std::optional<QString> g_standInCommandLine;
 
 QString commandLine() {
-    return g_commandLineForTesting ? *g_commandLineForTesting
-                                   : QString::fromWCharArray(GetCommandLineW());
+    return g_standInCommandLine ? *g_standInCommandLine
+                                : QString::fromWCharArray(GetCommandLineW());
 }
 } // namespace
 
 void initCommandLine(int, char**) {}
 
-void setCommandLineForTesting(const QStringList& arguments) {
+void replaceArguments(const QStringList& arguments) {
     QString line = QStringLiteral("tarnello");
     for (const QString& argument : arguments)
         line += QStringLiteral(" \"") + argument + u'"';
-    g_commandLineForTesting = line;
+    g_standInCommandLine = line;
 }
 
-void resetCommandLineForTesting() {
-    g_commandLineForTesting.reset();
+void restoreArguments() {
+    g_standInCommandLine.reset();
 }
 
 QString ParamStr(int index) {

@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override {
         setExecutablePathForTesting(QString());
-        resetCommandLineForTesting();
+        restoreArguments();
         Application::setShowMainForm(true);
     }
     void writeEntries(const QByteArray& content) {
@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    void startWith(const QStringList& arguments) { setCommandLineForTesting(arguments); }
+    void startWith(const QStringList& arguments) { replaceArguments(arguments); }
     // The popup is modal; closing it from the event loop lets FormCreate go on.
     static void closeMenuSoon(QStringList* seen) {
         QTimer::singleShot(0, [seen] {

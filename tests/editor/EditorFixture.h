@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         setExecutablePathForTesting(m_dir.filePath(QStringLiteral("tarnello")));
-        setCommandLineForTesting({});
+        replaceArguments({});
         Application::setTitle(QStringLiteral("Tarnello"));
         MessageBox::clearAnswered();
         inputQueryCalls().clear();
@@ -48,7 +48,7 @@ protected:
         m_form.reset();
         QFile::setPermissions(entryPath(), QFile::ReadOwner | QFile::WriteOwner);
         setExecutablePathForTesting(QString());
-        resetCommandLineForTesting();
+        restoreArguments();
         EXPECT_TRUE(MessageBox::answered().isEmpty() || m_expectMessages)
             << "unexpected message box " << MessageBox::answered().front().text.toStdString();
         MessageBox::clearAnswered();

@@ -57,7 +57,7 @@ TEST(CommandLine, ProgramNameWithBlanksReadsBackUninstallAsFirstArgument) {
 // What a user gives reaches the program alike whether the system hands over a vector
 // (POSIX) or one command line (Windows).
 TEST(CommandLine, ArgumentsKeepTheirBlanksAndEmptyOnesAreSkipped) {
-    setCommandLineForTesting(
+    replaceArguments(
         {QString(), QStringLiteral("Meine Tools"), QString(), QStringLiteral("-style")});
     EXPECT_EQ(ParamCount(), 2);
     EXPECT_EQ(ParamStr(1), QStringLiteral("Meine Tools"));
@@ -65,10 +65,10 @@ TEST(CommandLine, ArgumentsKeepTheirBlanksAndEmptyOnesAreSkipped) {
     EXPECT_EQ(ParamStr(3), QString());
     EXPECT_EQ(ParamStr(-1), QString());
 
-    setCommandLineForTesting({});
+    replaceArguments({});
     EXPECT_EQ(ParamCount(), 0);
     EXPECT_EQ(ParamStr(1), QString());
-    resetCommandLineForTesting();
+    restoreArguments();
 }
 
 TEST(CommandLine, TheExecutablePathIsAbsoluteInThePlatformsOwnSeparators) {
