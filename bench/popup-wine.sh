@@ -3,28 +3,40 @@
 # menu being mapped, beside the native floor (bench/native_menu_floor_win.cpp, a plain Win32
 # program showing a popup menu of as many entries at the pointer with TrackPopupMenu) and the
 # Linux build's `tarnello Werkzeuge`, all on one private Xvfb, for lists of 20 and 1000
-# entries. Each round runs every program once, in an order that rotates from round to round;
+# entries; and the same `tarnello.exe Werkzeuge` while a resident instance runs ("with"), in a
+# second prefix with a server of its own, so that the runs without it find no pipe at all.
+# The instance is started as from the Startup folder (the Windows tests' shortcut_start.exe)
+# and its pipe waited for (pipe_probe.exe) before the rounds; a "with" run that the instance
+# did not serve stops the script. Each round runs every program once, in an order that rotates from round to round;
 # medians. Then the start of the .exe taken apart into phases (bench/start_phases_win.cpp),
 # medians of its own runs. A figure for orientation: Wine is not Windows, and its own process
 # start is in every figure.
 #   bench/popup-wine.sh [runs] [phase runs]
 # Needs a Release build in $BUILD_DIR (default build/) for popup_latency and the Linux program,
-# and scripts/build-windows.sh's build in $WINDOWS_BUILD_DIR (default build-win/).
-# RESULTS_DIR=<dir> keeps the raw lines there.
+# and scripts/build-windows.sh's build in $WINDOWS_BUILD_DIR (default build-win/), tests
+# included: shortcut_start.exe and pipe_probe.exe are taken from its tests/wine/recorder/.
+# RESULTS_DIR=<dir> keeps the raw lines there. NO_BUILD=1 uses both builds as they are.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 windows_build=${WINDOWS_BUILD_DIR:-$root/build-win}
 runs=${1:-15}
 phase_runs=${2:-9}
-cmake --build "$build" --target tarnello popup_latency >/dev/null
-cmake --build "$windows_build" --target tarnello native_menu_floor start_phases >/dev/null
+helpers=$windows_build/tests/wine/recorder
+if [ -z "${NO_BUILD:-}" ]; then
+    cmake --build "$build" --target tarnello popup_latency >/dev/null
+    cmake --build "$windows_build" --target tarnello native_menu_floor start_phases \
+        shortcut_start pipe_probe >/dev/null
+fi
 
 work=$(mktemp -d)
 export WINEPREFIX="$work/wine" WINEDEBUG=-all
+# The instance's prefix: its pipe is seen only by programs of its own server.
+resident_prefix=$work/wine-resident
 xvfb=
 cleanup() {
     wineserver -k 2>/dev/null || true
+    WINEPREFIX=$resident_prefix wineserver -k 2>/dev/null || true
     [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -34,38 +46,99 @@ trap cleanup EXIT
 source "$root/bench/xvfb.sh"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
 # A running server, as on a desktop where Windows programs have run before.
-mkdir -p "$WINEPREFIX" && wineserver -p
-wineboot -i >/dev/null 2>&1
+for prefix in "$WINEPREFIX" "$resident_prefix"; do
+    mkdir -p "$prefix" && WINEPREFIX=$prefix wineserver -p
+    WINEPREFIX=$prefix wineboot -i >/dev/null 2>&1
+done
 wine=$(command -v wine)
 
 for n in 20 1000; do
     dir=$work/$n
     mkdir -p "$dir"
     cp "$build/tarnello" "$build/libtarnello-qt.so" "$windows_build/tarnello.exe" \
-        "$windows_build/bench/native_menu_floor.exe" "$windows_build/bench/start_phases.exe" "$dir/"
+        "$windows_build/bench/native_menu_floor.exe" "$windows_build/bench/start_phases.exe" \
+        "$helpers/shortcut_start.exe" "$helpers/pipe_probe.exe" "$dir/"
     {
         printf '[Werkzeuge]\r\n'
         for i in $(seq "$n"); do printf 'Programm %d=""C:\\windows\\system32\\cmd.exe" /c %d"\r\n' "$i" "$i"; done
     } >"$dir/Executables.ini"
 done
 
+# After a "with" run: the menu must be the instance's (Wine marks each window with its
+# process's pid), or the client showed its own. The instance keeps a menu whose client was
+# ended open until it is dismissed, and turns the next client away meanwhile: Escape closes it.
+menus_of_instance() {
+    local window
+    for window in $(xdotool search --onlyvisible --pid "$instance" 2>/dev/null || true); do
+        xwininfo -id "$window" 2>/dev/null | awk '/Width:/ && $2 > 1 {print}'
+    done | wc -l
+}
+served() {
+    if [ "$(menus_of_instance)" -eq 0 ]; then
+        echo "with ($1 entries): the instance showed no menu; the client fell back to its own" >&2
+        exit 1
+    fi
+    xdotool key Escape
+    for _ in $(seq 100); do [ "$(menus_of_instance)" -eq 0 ] && return; sleep 0.1; done
+    echo "with ($1 entries): the instance's menu did not close on Escape" >&2
+    exit 1
+}
+
 # One timed run: appends "<us> <peak KiB>" to $work/<program>.<n>.
 timed() {
-    local program=$1 n=$2 cmd line
+    local program=$1 n=$2 prefix=$WINEPREFIX cmd line
     case $program in
         linux) cmd=("$work/$n/tarnello" Werkzeuge) ;;
         exe) cmd=("$wine" "$work/$n/tarnello.exe" Werkzeuge) ;;
         floor) cmd=("$wine" "$work/$n/native_menu_floor.exe" "$n") ;;
-        # The resident instance's rows go here: "with", the same `tarnello.exe Werkzeuge`
-        # while the instance runs (started beside it, with its pipe waited for), and
-        # "with/floor" among the ratio rows below (target <= 1.2).
+        with) cmd=("$wine" "$work/$n/tarnello.exe" Werkzeuge) prefix=$resident_prefix ;;
     esac
-    if ! line=$(timeout 60 "$build/bench/popup_latency" "${cmd[@]}" 2>>"$work/$program.log"); then
+    if ! line=$(WINEPREFIX=$prefix timeout 60 "$build/bench/popup_latency" "${cmd[@]}" \
+        2>>"$work/$program.log"); then
         echo "$program ($n entries): no menu was mapped" >&2
         tail -n 20 "$work/$program.log" >&2
         exit 1
     fi
+    [ "$program" != with ] || served "$n"
     echo "$line" >>"$work/$program.$n"
+}
+
+# The instance of list <n>, as the shell starts the shortcut in the Startup folder at logon;
+# its Unix pid is in $instance once its pipe answers.
+instance=
+start_instance() {
+    local n=$1 exe
+    exe=$(WINEPREFIX=$resident_prefix winepath -w "$work/$n/tarnello.exe")
+    WINEPREFIX=$resident_prefix "$wine" "$work/$n/shortcut_start.exe" "$exe" >/dev/null 2>&1 || {
+        echo "shortcut_start.exe could not start the instance" >&2
+        exit 1
+    }
+    for _ in $(seq 300); do
+        instance=$(instance_pid "$n")
+        if [ -n "$instance" ] && WINEPREFIX=$resident_prefix timeout 30 "$wine" \
+            "$work/$n/pipe_probe.exe" security >/dev/null 2>&1; then
+            return
+        fi
+        sleep 0.3
+    done
+    echo "the resident instance ($n entries) never listened" >&2
+    exit 1
+}
+# The instance is the list's tarnello.exe started without arguments: its clients have one.
+# Wine shows a Windows process's command line with the Windows path.
+instance_pid() {
+    local pid exe
+    exe=$(WINEPREFIX=$resident_prefix winepath -w "$work/$1/tarnello.exe")
+    for pid in $(pgrep -f -- "tarnello.exe" || true); do
+        tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qxF -- "$exe" || continue
+        tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q Werkzeuge || { echo "$pid" && return; }
+    done
+    true
+}
+stop_instance() {
+    kill "$instance" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$instance" 2>/dev/null || break; sleep 0.1; done
+    instance=
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
@@ -74,24 +147,29 @@ max_ms() { cut -d' ' -f1 "$work/$1" | sort -n | tail -n1 | awk '{printf "%.1f", 
 # The median of each round's own ratio moves less on a busy machine than the ratio of medians.
 paired() { paste -d' ' "$work/$1" "$work/$2" | awk '{print $1 / $3}' | median; }
 
-# The instance's row ("with") joins this list; see timed above.
-programs=(exe floor linux)
+programs=(exe floor linux with)
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-# The first start in a prefix also sets up fonts and the registry: one uncounted run each.
-for n in 20 1000; do for program in "${programs[@]}"; do timed "$program" "$n"; done; done
+# The first start in a prefix also sets up fonts and the registry: one uncounted run each
+# ("with" gets its own once its instance runs).
+for n in 20 1000; do for program in exe floor linux; do timed "$program" "$n"; done; done
 printf '%-8s %-14s %10s %10s\n' entries program 'ms to menu' 'max ms'
 echo "(ratio rows: of the medians, then the median of each round's own ratio)"
 for n in 20 1000; do
+    start_instance "$n"
+    timed with "$n"
     for program in "${programs[@]}"; do : >"$work/$program.$n"; done
     for run in $(seq "$runs"); do
         for i in "${!programs[@]}"; do timed "${programs[(i + run) % ${#programs[@]}]}" "$n"; done
     done
+    stop_instance
     for program in "${programs[@]}"; do
         printf '%-8s %-14s %10s %10s\n' "$n" "$program" "$(ms "$program.$n")" "$(max_ms "$program.$n")"
         [ -z "${RESULTS_DIR:-}" ] || { mkdir -p "$RESULTS_DIR" && cp "$work/$program.$n" "$RESULTS_DIR/"; }
     done
     awk -v n="$n" -v e="$(ms "exe.$n")" -v f="$(ms "floor.$n")" -v p="$(paired "exe.$n" "floor.$n")" \
         'BEGIN { printf "%-8s %-14s %10.2f %10.2f   (target <= 3)\n", n, "exe/floor", e / f, p }'
+    awk -v n="$n" -v e="$(ms "with.$n")" -v f="$(ms "floor.$n")" -v p="$(paired "with.$n" "floor.$n")" \
+        'BEGIN { printf "%-8s %-14s %10.2f %10.2f   (target <= 1.2)\n", n, "with/floor", e / f, p }'
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
