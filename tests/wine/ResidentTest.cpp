@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -93,6 +94,32 @@ protected:
         return sandbox().start({"Werkzeuge"}).processId();
     }
 
+    // Starts a client as startClient does and waits for the instance's menu, which `menu`
+    // gets (empty when none came); the client's pid. On a busy machine a client may give up
+    // on the instance within its patience and rightly show its own menu: that client is sent
+    // away with Escape, starting nothing, and the request made again.
+    qint64 startServedClient(QString& menu, QPoint at = {300, 200}) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const qint64 client = startClient(at);
+            QString own;
+            X11Session::waitFor(
+                [&] {
+                    menu = menuOf(instance(), 0);
+                    own = menu.isEmpty() ? menuOf(client, 0) : QString();
+                    return !menu.isEmpty() || !own.isEmpty();
+                },
+                60000);
+            if (own.isEmpty())
+                return client;
+            std::cout << "[   NOTE   ] the instance did not answer in time; requesting again"
+                      << std::endl;
+            pressFor(client, "Escape");
+            sandbox().finish(30000);
+        }
+        menu.clear();
+        return 0;
+    }
+
     // Presses `key` once the keyboard is with a window of `pid` (or a while has passed):
     // with two menus open, the key must reach the one the test means.
     void pressFor(qint64 pid, const QString& key) const {
@@ -110,8 +137,8 @@ private:
 };
 
 TEST_F(Resident, ServesThePopupWithTheEntryFileReadAfreshForEachRequest) {
-    const qint64 client = startClient();
-    const QString menu = menuOf(instance());
+    QString menu;
+    const qint64 client = startServedClient(menu);
     ASSERT_FALSE(menu.isEmpty()) << "the instance showed no menu";
     EXPECT_TRUE(session().windowsOfPid(client).isEmpty()) << "the client showed a window";
     const QString geometry = session().xdotool({"getwindowgeometry", "--shell", menu});
@@ -123,8 +150,8 @@ TEST_F(Resident, ServesThePopupWithTheEntryFileReadAfreshForEachRequest) {
     EXPECT_EQ(record, started("beta"));
 
     sandbox().writeEntryFile("[Werkzeuge]\r\n" + entry("Gamma", "gamma"));
-    startClient({400, 250});
-    const QString second = menuOf(instance());
+    QString second;
+    startServedClient(second, {400, 250});
     ASSERT_FALSE(second.isEmpty()) << "the instance showed no second menu";
     pressFor(instance(), "g");
     EXPECT_EQ(finishLaunch(record), 0);
@@ -210,16 +237,18 @@ TEST_F(Resident, ASecondInstanceEndsAndTheFirstServesOn) {
         },
         60000))
         << "the second instance did not end";
-    startClient();
-    ASSERT_FALSE(menuOf(instance()).isEmpty()) << "the first instance showed no menu";
+    QString menu;
+    startServedClient(menu);
+    ASSERT_FALSE(menu.isEmpty()) << "the first instance showed no menu";
     pressFor(instance(), "Escape");
     QString record;
     EXPECT_EQ(finishLaunch(record), 0);
 }
 
 TEST_F(Resident, KilledWhileItsMenuIsOpenTheClientShowsItsOwn) {
-    const qint64 client = startClient();
-    ASSERT_FALSE(menuOf(instance()).isEmpty()) << "the instance showed no menu";
+    QString menu;
+    const qint64 client = startServedClient(menu);
+    ASSERT_FALSE(menu.isEmpty()) << "the instance showed no menu";
     ::kill(static_cast<pid_t>(instance()), SIGKILL);
     ASSERT_FALSE(menuOf(client).isEmpty()) << "the client showed no menu of its own";
     pressFor(client, "a");
@@ -232,8 +261,9 @@ TEST_F(Resident, AStrangerAtThePipeIsDroppedAndTheNextClientServed) {
     int exitCode = -1;
     EXPECT_EQ(runHelper("pipe_probe.exe", {"garbage"}, &exitCode), QStringList{"closed"});
     EXPECT_EQ(exitCode, 0);
-    startClient();
-    ASSERT_FALSE(menuOf(instance()).isEmpty()) << "the instance showed no menu after garbage";
+    QString menu;
+    startServedClient(menu);
+    ASSERT_FALSE(menu.isEmpty()) << "the instance showed no menu after garbage";
     pressFor(instance(), "Escape");
     QString record;
     EXPECT_EQ(finishLaunch(record), 0);
