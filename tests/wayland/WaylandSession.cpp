@@ -6,13 +6,32 @@
 #include <QFile>
 #include <QProcess>
 #include <algorithm>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
 // The unprivileged account that runs the compositors when the tests run as root.
 const QString compositorUser = QStringLiteral("tarnello-wayland");
+
+// The account, made on first use. The desktops' test processes start side by side, and two
+// useradd runs at once can leave a process running as a user id that no longer has an
+// account, so one process at a time looks and makes.
+const passwd* compositorAccount() {
+    const QByteArray name = compositorUser.toLocal8Bit();
+    const int lock = open("/tmp/tarnello-wayland-account.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock >= 0)
+        flock(lock, LOCK_EX);
+    if (!getpwnam(name.constData()))
+        QProcess::execute("useradd", {"--system", "--user-group", "--no-create-home", "--shell",
+                                      "/usr/sbin/nologin", compositorUser});
+    const passwd* account = getpwnam(name.constData());
+    if (lock >= 0)
+        close(lock);
+    return account;
+}
 
 } // namespace
 
@@ -34,10 +53,7 @@ WaylandSession::WaylandSession(Options options) : m_options(options) {
     setup.runtimeDir = m_runtimeDir.path();
     if (geteuid() == 0) {
         setup.user = compositorUser;
-        if (!getpwnam(setup.user.toLocal8Bit().constData()))
-            QProcess::execute("useradd", {"--system", "--user-group", "--no-create-home", "--shell",
-                                          "/usr/sbin/nologin", setup.user});
-        const passwd* account = getpwnam(setup.user.toLocal8Bit().constData());
+        const passwd* account = compositorAccount();
         if (!account || chown(m_runtimeDir.path().toLocal8Bit().constData(), account->pw_uid,
                               account->pw_gid) != 0) {
             m_failure = "cannot run the compositor as " + setup.user;
