@@ -82,9 +82,18 @@ QString X11Session::waitForWindowNamed(const QString& name, int timeoutMs) const
     return windows.value(0);
 }
 
-void X11Session::closeWindow(const QString& window) const {
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "alt+F4"});
+bool X11Session::closeWindow(const QString& window) const {
+    // On a busy machine the window manager may take the key before the window has the
+    // keyboard, and the key closes nothing; it is pressed again while the window is there.
+    return waitFor([&] {
+        xdotool({"windowactivate", "--sync", window});
+        xdotool({"key", "--clearmodifiers", "alt+F4"});
+        return waitFor([&] { return !isViewable(window); }, 3000);
+    });
+}
+
+bool X11Session::isViewable(const QString& window) const {
+    return run("xwininfo", {"-id", window}).contains("IsViewable");
 }
 
 void X11Session::clickAt(const QString& window, int x, int y) const {

@@ -31,8 +31,11 @@ public:
     QStringList windowsOfPid(qint64 pid) const;
     // The first mapped window whose title matches `name`; empty when none came in time.
     QString waitForWindowNamed(const QString& name, int timeoutMs = 20000) const;
-    // Asks the window to close, as its close box or Alt+F4 does.
-    void closeWindow(const QString& window) const;
+    // Asks the window to close, as its close box or Alt+F4 does, until it is no longer on the
+    // screen; false when it stayed.
+    bool closeWindow(const QString& window) const;
+    // Whether the window exists and is mapped.
+    bool isViewable(const QString& window) const;
     // Clicks at (x, y) in the window's own coordinates.
     void clickAt(const QString& window, int x, int y) const;
     // Types `text` into the dialog titled `title` and confirms it; false when the dialog
