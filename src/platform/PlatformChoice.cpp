@@ -1,18 +1,20 @@
 #include "platform/PlatformChoice.h"
 
-#include <QList>
+#include "platform/CurrentDesktop.h"
+
 #include <QtGlobal>
 
 QByteArray platformForPointer(const QByteArray& requested, const QByteArray& desktops,
                               bool waylandSession) {
-    if (!waylandSession || requested != "xcb" || !desktops.split(':').contains("KDE"))
+    if (!waylandSession || requested != "xcb" ||
+        !(namesDesktop(desktops, "KDE") || namesDesktop(desktops, "GNOME")))
         return {};
     // X stays the fallback where Qt's Wayland plugin is missing.
     return "wayland;xcb";
 }
 
 PlatformChoice::PlatformChoice() : m_requested(qgetenv("QT_QPA_PLATFORM")) {
-    const QByteArray chosen = platformForPointer(m_requested, qgetenv("XDG_CURRENT_DESKTOP"),
+    const QByteArray chosen = platformForPointer(m_requested, currentDesktops(),
                                                  qEnvironmentVariableIsSet("WAYLAND_DISPLAY"));
     if (chosen.isEmpty())
         return;

@@ -3,8 +3,9 @@
 #include <QByteArray>
 
 // The Qt platform for a session where the one asked for cannot tell where a pointer is that
-// has not moved since the program started: XWayland on KWin never learns it, while KWin tells
-// a Wayland window at once. Returns the platform list to use instead, or nothing to keep
+// has not moved since the program started: XWayland on KWin never learns it, and on GNOME
+// Shell it learns it late or not at all and never on a second screen, while both tell a
+// Wayland window. Returns the platform list to use instead, or nothing to keep
 // `requested` (the value of QT_QPA_PLATFORM). `desktops` is XDG_CURRENT_DESKTOP.
 QByteArray platformForPointer(const QByteArray& requested, const QByteArray& desktops,
                               bool waylandSession);

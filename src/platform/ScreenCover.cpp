@@ -1,5 +1,7 @@
 #include "platform/ScreenCover.h"
 
+#include "platform/CurrentDesktop.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEnterEvent>
@@ -41,6 +43,14 @@ QPoint menuOrigin(std::optional<QPoint> pointer, const QRect& area, const QSize&
     return frame.topLeft();
 }
 
+CoverLayout coverLayout(bool speaksWayland, int screens, const QByteArray& desktops) {
+    if (!speaksWayland)
+        return CoverLayout::Floating;
+    if (namesDesktop(desktops, "GNOME"))
+        return CoverLayout::WorkArea;
+    return screens > 1 ? CoverLayout::FullScreen : CoverLayout::Floating;
+}
+
 // A frameless, fully transparent window over one screen. It passes on every pointer position
 // it sees, passes keys on to the open menu, and a click on it (not on the menu inside) closes
 // the menu.
@@ -48,24 +58,50 @@ class ScreenCover::Cover : public QWidget {
 public:
     using Seen = std::function<void(Cover*, QPoint, bool certain)>;
 
-    Cover(QScreen* screen, Seen seen)
-        : QWidget(nullptr, Qt::FramelessWindowHint), m_seen(std::move(seen)) {
+    Cover(QScreen* screen, CoverLayout layout, Seen seen)
+        : QWidget(nullptr, Qt::FramelessWindowHint), m_layout(layout), m_seen(std::move(seen)) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_NoSystemBackground);
         setMouseTracking(true);
         setWindowTitle(QStringLiteral(" "));
         setScreen(screen);
         setGeometry(screen->geometry());
-        setFixedSize(screen->geometry().size());
+        // A maximized window takes the size that the compositor gives it.
+        if (layout != CoverLayout::WorkArea)
+            setFixedSize(screen->geometry().size());
     }
     QPointer<QMenu> menu;
+
+    void showAsLaidOut() {
+        switch (m_layout) {
+        case CoverLayout::Floating:
+            show();
+            break;
+        case CoverLayout::FullScreen:
+            showFullScreen();
+            break;
+        case CoverLayout::WorkArea:
+            showMaximized();
+            break;
+        }
+    }
 
     // One pixel shorter, or its full size again. GNOME Shell picks the window under a still
     // pointer anew only when a window's geometry changes, not when a new one appears; a
     // transparent cover changing its height shows nothing.
     void nudge(bool shorter) {
-        const QSize full = screen()->geometry().size();
-        setFixedSize(shorter ? full - QSize(0, 1) : full);
+        if (m_layout != CoverLayout::WorkArea) {
+            const QSize full = screen()->geometry().size();
+            setFixedSize(shorter ? full - QSize(0, 1) : full);
+            return;
+        }
+        // A maximized cover's full size is the one the compositor gave it.
+        if (shorter) {
+            m_full = size();
+            resize(m_full - QSize(0, 1));
+        } else if (m_full.isValid()) {
+            resize(m_full);
+        }
     }
 
 protected:
@@ -99,7 +135,9 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 
 private:
+    CoverLayout m_layout;
     Seen m_seen;
+    QSize m_full;
 };
 
 namespace {
@@ -131,9 +169,14 @@ private:
 } // namespace
 
 ScreenCover::ScreenCover() {
-    for (QScreen* screen : QGuiApplication::screens()) {
+    QList<QScreen*> screens = QGuiApplication::screens();
+    const CoverLayout layout = coverLayout(speaksWayland(), screens.size(), currentDesktops());
+    // The compositor puts the one maximized cover on the pointer's screen.
+    if (layout == CoverLayout::WorkArea)
+        screens = screens.mid(0, 1);
+    for (QScreen* screen : screens) {
         m_covers.push_back(
-            std::make_unique<Cover>(screen, [this](Cover* cover, QPoint at, bool certain) {
+            std::make_unique<Cover>(screen, layout, [this](Cover* cover, QPoint at, bool certain) {
                 if (m_certain)
                     return;
                 m_entered = cover;
@@ -141,13 +184,8 @@ ScreenCover::ScreenCover() {
                 m_certain = certain;
             }));
     }
-    // Several screens need a cover each on its own screen, which a Wayland program can ask
-    // for only with full-screen windows. Otherwise a cover is a fixed-size window, which a
-    // tiling compositor floats over the user's windows rather than in their place, and which
-    // leaves them visible where a full-screen one may blank them.
-    const bool fullScreen = m_covers.size() > 1 && speaksWayland();
     for (auto& cover : m_covers)
-        fullScreen ? cover->showFullScreen() : cover->show();
+        cover->showAsLaidOut();
 }
 
 ScreenCover::~ScreenCover() = default;
@@ -239,6 +277,13 @@ void ScreenCover::exec(QMenu& menu) {
 
     QEventLoop loop;
     MenuWatch watch(&menu, &loop);
+    // A click where no cover lies (another screen, with one maximized cover) or a switch to
+    // another window takes the keyboard from all covers: the menu closes, as a popup does.
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &watch,
+                     [&menu](Qt::ApplicationState state) {
+                         if (state != Qt::ApplicationActive)
+                             menu.hide();
+                     });
     menu.show();
     menu.raise();
     menu.setFocus(Qt::PopupFocusReason);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -14,6 +15,18 @@ class QWidget;
 // pointer when the pointer's position is known, otherwise centred; moved back inside the
 // area where it would stick out, as a menu at the pointer does near a screen's edge.
 QPoint menuOrigin(std::optional<QPoint> pointer, const QRect& area, const QSize& menu);
+
+// How the covers lie over the screens. Floating: a window of each screen's size, which
+// leaves the user's windows visible behind it. FullScreen: a full-screen window on each
+// screen, the only way a Wayland program can ask for a window on a given screen. WorkArea:
+// one maximized window, which GNOME Shell opens on the screen the pointer is on and keeps
+// out of its top bar, where full-screen windows would hide the bar and a floating one would
+// reach below the screen.
+enum class CoverLayout { Floating, FullScreen, WorkArea };
+
+// The layout for a program that speaks Wayland itself or not, with `screens` screens, on the
+// desktops that XDG_CURRENT_DESKTOP names in `desktops`.
+CoverLayout coverLayout(bool speaksWayland, int screens, const QByteArray& desktops);
 
 // Invisible windows over every screen, for desktops that tell a newly started program
 // neither where the pointer is nor let a menu without a parent window place itself

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(PlatformForPointer, TakesWaylandOverXOnlyOnAKdeWaylandSession) {
+TEST(PlatformForPointer, TakesWaylandOverXOnlyOnAKdeOrGnomeWaylandSession) {
     const struct {
         const char* requested;
         const char* desktops;
@@ -15,9 +15,11 @@ TEST(PlatformForPointer, TakesWaylandOverXOnlyOnAKdeWaylandSession) {
     } cases[] = {
         {"xcb", "KDE", true, "wayland;xcb"},
         {"xcb", "X-Custom:KDE", true, "wayland;xcb"},
+        {"xcb", "GNOME", true, "wayland;xcb"},
+        {"xcb", "ubuntu:GNOME", true, "wayland;xcb"},
         // A plain X session keeps X, and so do the desktops whose XWayland does learn it.
         {"xcb", "KDE", false, ""},
-        {"xcb", "GNOME", true, ""},
+        {"xcb", "GNOME", false, ""},
         {"xcb", "sway", true, ""},
         {"xcb", "KDEX", true, ""},
         // Qt chooses Wayland there by itself, and a choice of another platform stands.

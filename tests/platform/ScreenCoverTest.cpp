@@ -40,6 +40,32 @@ TEST(MenuOrigin, KeepsAMenuLargerThanTheScreenAtItsTopLeft) {
     EXPECT_EQ(menuOrigin(std::nullopt, QRect(0, 0, 100, 50), menuSize), QPoint(0, 0));
 }
 
+TEST(CoverLayout, FollowsThePlatformTheScreensAndTheDesktop) {
+    const struct {
+        bool wayland;
+        int screens;
+        const char* desktops;
+        CoverLayout layout;
+    } cases[] = {
+        // X windows go where they are put, on every desktop.
+        {false, 1, "GNOME", CoverLayout::Floating},
+        {false, 2, "sway", CoverLayout::Floating},
+        {true, 1, "sway", CoverLayout::Floating},
+        {true, 1, "KDE", CoverLayout::Floating},
+        {true, 2, "sway", CoverLayout::FullScreen},
+        {true, 2, "KDE", CoverLayout::FullScreen},
+        // GNOME Shell hides its top bar under a full-screen window and puts a new window on
+        // the pointer's screen, however many there are.
+        {true, 1, "GNOME", CoverLayout::WorkArea},
+        {true, 2, "GNOME", CoverLayout::WorkArea},
+        {true, 2, "ubuntu:GNOME", CoverLayout::WorkArea},
+        {true, 2, "XGNOME", CoverLayout::FullScreen},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(coverLayout(c.wayland, c.screens, c.desktops), c.layout)
+            << c.desktops << ", " << c.screens << " screens" << (c.wayland ? ", Wayland" : ", X");
+}
+
 // The menu opens inside a cover where the pointer was seen (centred without one), and once
 // closed it is the same window of the same owner as before.
 TEST(ScreenCover, ShowsTheMenuWhereThePointerWasSeenAndGivesItBackAfterAChoice) {

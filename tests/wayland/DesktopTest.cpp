@@ -83,6 +83,9 @@ bool near(QPoint a, QPoint b) {
     return std::abs(a.x() - b.x()) <= 2 && std::abs(a.y() - b.y()) <= 2;
 }
 
+// The height of GNOME Shell's top bar, which windows do not cover.
+constexpr int gnomeTopBar = 32;
+
 // Larger than any menu of two entries and "Abbrechen": a change this large is more than the
 // menu (a blacked-out screen, a moved panel).
 constexpr int widestMenu = 400;
@@ -94,31 +97,25 @@ constexpr int tallestMenu = 300;
 enum Cases { Placing = 1, Clicking = 2, All = Placing | Clicking };
 struct Gap {
     Kind kind;
-    int screens; // 0: without a pointer device
-    const char* platform;
+    int screens;          // 0: without a pointer device
+    const char* platform; // nullptr: both
     int cases;
     const char* why;
 };
 const Gap gaps[] = {
     {Kind::Sway, 2, "wayland", All,
      "sway blacks out each screen under the full-screen covers that several screens need"},
-    {Kind::Sway, 2, "xcb", Clicking,
-     "sway puts both X covers on the first screen, so a click on the second reaches none"},
-    {Kind::GnomeShell, 1, "xcb", Placing,
-     "XWayland on GNOME learns a still pointer late or not at all: now and then the menu "
-     "opens where it last was"},
-    {Kind::GnomeShell, 2, "wayland", All,
-     "GNOME hides its top bar while the full-screen covers that several screens need are up"},
-    {Kind::GnomeShell, 2, "xcb", All, "XWayland on GNOME keeps a stale pointer on two screens"},
-    {Kind::GnomeShell, 0, "wayland", Placing,
-     "GNOME places the cover below its top bar, so the centred menu is 32 px low"},
+    // Asked for X, the program speaks Wayland on GNOME Shell.
+    {Kind::GnomeShell, 2, nullptr, Clicking,
+     "GNOME Shell opens the one cover on the pointer's screen and leaves it the keyboard when "
+     "a click on another screen meets no window there, so the menu stays open"},
 };
 
 const char* gapOf(const Setup& setup, Cases cases) {
     const int screens = setup.pointer ? setup.screens : 0;
     for (const Gap& gap : gaps)
         if (gap.kind == setup.kind && gap.screens == screens &&
-            gap.platform == std::string(setup.platform) && (gap.cases & cases))
+            (!gap.platform || gap.platform == std::string(setup.platform)) && (gap.cases & cases))
             return gap.why;
     return nullptr;
 }
@@ -324,18 +321,23 @@ TEST_P(DesktopPopup, AClickBesideTheMenuClosesItAndStartsNothing) {
 using DesktopWithoutPointer = DesktopPopup;
 
 // Without a pointer no program learns a pointer position: a Wayland program opens the menu
-// in the middle of the screen. XWayland's X server keeps a pointer of its own in the middle
-// of its screen, where it reports it, and the menu's corner is there. The keyboard works.
+// in the middle of the screen, on GNOME Shell in the middle of what its top bar leaves of
+// it, where GNOME centres windows too. XWayland's X server keeps a pointer of its own in the
+// middle of its screen, where it reports it, and the menu's corner is there. The keyboard
+// works.
 TEST_P(DesktopWithoutPointer, TheMenuOpensInTheMiddleOfTheScreenAndTakesTheKeyboard) {
     if (const char* why = gapOf(GetParam(), Placing))
         GTEST_SKIP() << "known gap: " << why;
     const QRect menu = startMenu(std::nullopt);
     ASSERT_FALSE(menu.isEmpty()) << "no menu came";
-    // KWin's XWayland never learns where the pointer is, so there the program speaks Wayland
-    // even when asked for X.
-    if (GetParam().platform == std::string("xcb") && GetParam().kind != Kind::Kwin)
+    // The XWayland of KWin and GNOME Shell never learns where a still pointer is, or learns
+    // it late, so there the program speaks Wayland even when asked for X.
+    if (GetParam().platform == std::string("xcb") && GetParam().kind == Kind::Sway)
         EXPECT_TRUE(near(menu.topLeft(), QPoint(640, 512)))
             << "menu at " << menu.x() << "," << menu.y();
+    else if (GetParam().kind == Kind::GnomeShell)
+        EXPECT_TRUE(near(menu.center(), QRect(0, gnomeTopBar, 1280, 1024 - gnomeTopBar).center()))
+            << "menu around " << menu.center().x() << "," << menu.center().y();
     else
         EXPECT_TRUE(near(menu.center(), QPoint(639, 511)))
             << "menu around " << menu.center().x() << "," << menu.center().y();

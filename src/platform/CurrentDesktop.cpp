@@ -1,0 +1,12 @@
+#include "platform/CurrentDesktop.h"
+
+#include <QList>
+#include <QtGlobal>
+
+bool namesDesktop(const QByteArray& desktops, const QByteArray& desktop) {
+    return desktops.split(':').contains(desktop);
+}
+
+QByteArray currentDesktops() {
+    return qgetenv("XDG_CURRENT_DESKTOP");
+}

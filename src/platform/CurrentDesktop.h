@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+
+// Whether `desktops`, a list in the form of XDG_CURRENT_DESKTOP ("ubuntu:GNOME"), names
+// `desktop`.
+bool namesDesktop(const QByteArray& desktops, const QByteArray& desktop);
+
+// The session's XDG_CURRENT_DESKTOP.
+QByteArray currentDesktops();
