@@ -84,6 +84,7 @@ public:
             showMaximized();
             break;
         }
+        windowHandle()->installEventFilter(this);
     }
 
     // One pixel shorter, or its full size again. GNOME Shell picks the window under a still
@@ -105,14 +106,21 @@ public:
     }
 
 protected:
-    bool event(QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::Enter:
+    // The pointer's entry as the window system reports it, in the window's own coordinates.
+    // The widget learns it only later, mapped through a global position that Qt reckons from
+    // where it believes the window is; a maximized cover that the compositor has opened on
+    // another screen than Qt's guess moves meanwhile, and that position would be off by the
+    // distance between the screens.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == windowHandle() && event->type() == QEvent::Enter)
             // An X server under XWayland reports the entry at the last position it knew
             // and moves the pointer to the true one only after the compositor has told it.
             m_seen(this, static_cast<QEnterEvent*>(event)->position().toPoint(),
                    !QGuiApplication::platformName().startsWith(QLatin1String("xcb")));
-            break;
+        return false;
+    }
+    bool event(QEvent* event) override {
+        switch (event->type()) {
         case QEvent::MouseMove:
             m_seen(this, static_cast<QMouseEvent*>(event)->position().toPoint(), true);
             break;
