@@ -10,3 +10,7 @@ bool namesDesktop(const QByteArray& desktops, const QByteArray& desktop) {
 QByteArray currentDesktops() {
     return qgetenv("XDG_CURRENT_DESKTOP");
 }
+
+bool onSway() {
+    return qEnvironmentVariableIsSet("SWAYSOCK");
+}

@@ -8,3 +8,7 @@ bool namesDesktop(const QByteArray& desktops, const QByteArray& desktop);
 
 // The session's XDG_CURRENT_DESKTOP.
 QByteArray currentDesktops();
+
+// Whether the session's compositor is sway, which names its IPC socket to its programs in
+// SWAYSOCK.
+bool onSway();

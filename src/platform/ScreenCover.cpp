@@ -43,12 +43,18 @@ QPoint menuOrigin(std::optional<QPoint> pointer, const QRect& area, const QSize&
     return frame.topLeft();
 }
 
-CoverLayout coverLayout(bool speaksWayland, int screens, const QByteArray& desktops) {
+CoverLayout coverLayout(bool speaksWayland, const QList<QSize>& screens, const QByteArray& desktops,
+                        bool sway) {
     if (!speaksWayland)
         return CoverLayout::Floating;
     if (namesDesktop(desktops, "GNOME"))
         return CoverLayout::WorkArea;
-    return screens > 1 ? CoverLayout::FullScreen : CoverLayout::Floating;
+    if (screens.size() < 2)
+        return CoverLayout::Floating;
+    if (sway && std::all_of(screens.begin(), screens.end(),
+                            [&](const QSize& size) { return size == screens.first(); }))
+        return CoverLayout::FloatingOnFocus;
+    return CoverLayout::FullScreen;
 }
 
 // A frameless, fully transparent window over one screen. It passes on every pointer position
@@ -75,6 +81,7 @@ public:
     void showAsLaidOut() {
         switch (m_layout) {
         case CoverLayout::Floating:
+        case CoverLayout::FloatingOnFocus:
             show();
             break;
         case CoverLayout::FullScreen:
@@ -178,9 +185,12 @@ private:
 
 ScreenCover::ScreenCover() {
     QList<QScreen*> screens = QGuiApplication::screens();
-    const CoverLayout layout = coverLayout(speaksWayland(), screens.size(), currentDesktops());
-    // The compositor puts the one maximized cover on the pointer's screen.
-    if (layout == CoverLayout::WorkArea)
+    QList<QSize> sizes;
+    for (QScreen* screen : screens)
+        sizes.append(screen->geometry().size());
+    const CoverLayout layout = coverLayout(speaksWayland(), sizes, currentDesktops(), onSway());
+    // The compositor chooses the screen of a single cover.
+    if (layout == CoverLayout::WorkArea || layout == CoverLayout::FloatingOnFocus)
         screens = screens.mid(0, 1);
     for (QScreen* screen : screens) {
         m_covers.push_back(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -16,21 +17,28 @@ class QWidget;
 // area where it would stick out, as a menu at the pointer does near a screen's edge.
 QPoint menuOrigin(std::optional<QPoint> pointer, const QRect& area, const QSize& menu);
 
-// How the covers lie over the screens. Floating: a window of each screen's size, which
-// leaves the user's windows visible behind it. FullScreen: a full-screen window on each
-// screen, the only way a Wayland program can ask for a window on a given screen. WorkArea:
-// one maximized window, which GNOME Shell opens on the screen the pointer is on and keeps
-// out of its top bar, where full-screen windows would hide the bar and a floating one would
-// reach below the screen.
-enum class CoverLayout { Floating, FullScreen, WorkArea };
+// How the covers lie over the screens. Floating: a window of each screen's size on each
+// screen, which leaves the user's windows visible behind it. FloatingOnFocus: one such
+// window, which sway opens on the screen that has the keyboard; with sway's defaults that is
+// the pointer's too, since its focus follows the pointer from screen to screen and a key that
+// moves the focus to another screen moves the pointer there. FullScreen: a full-screen window
+// on each screen, the only way a Wayland program can ask for a window on a given screen.
+// WorkArea: one maximized window, which GNOME Shell opens on the screen the pointer is on and
+// keeps out of its top bar, where full-screen windows would hide the bar and a floating one
+// would reach below the screen.
+enum class CoverLayout { Floating, FloatingOnFocus, FullScreen, WorkArea };
 
-// The layout for a program that speaks Wayland itself or not, with `screens` screens, on the
-// desktops that XDG_CURRENT_DESKTOP names in `desktops`.
-CoverLayout coverLayout(bool speaksWayland, int screens, const QByteArray& desktops);
+// The layout for a program that speaks Wayland itself or not, with screens of the sizes
+// `screens`, on the desktops that XDG_CURRENT_DESKTOP names in `desktops`, on sway or not.
+// sway shows black around a full-screen window, so it gets one floating cover where every
+// screen has the same size.
+CoverLayout coverLayout(bool speaksWayland, const QList<QSize>& screens, const QByteArray& desktops,
+                        bool sway);
 
-// Invisible windows over every screen, for desktops that tell a newly started program
-// neither where the pointer is nor let a menu without a parent window place itself
-// (Wayland, and X programs under XWayland until the pointer crosses one of their windows).
+// Invisible windows over the screens (laid out by coverLayout), for desktops that tell a
+// newly started program neither where the pointer is nor let a menu without a parent window
+// place itself (Wayland, and X programs under XWayland until the pointer crosses one of their
+// windows).
 // The first pointer event on a cover gives the pointer's position, and the menu then opens
 // inside that cover, so its place is exact whatever the compositor does with windows.
 class ScreenCover {

@@ -41,29 +41,39 @@ TEST(MenuOrigin, KeepsAMenuLargerThanTheScreenAtItsTopLeft) {
 }
 
 TEST(CoverLayout, FollowsThePlatformTheScreensAndTheDesktop) {
+    const QList<QSize> one{{1280, 1024}};
+    const QList<QSize> two{{1280, 1024}, {1280, 1024}};
+    const QList<QSize> unlike{{1280, 1024}, {1920, 1080}};
     const struct {
         bool wayland;
-        int screens;
+        QList<QSize> screens;
         const char* desktops;
+        bool sway;
         CoverLayout layout;
     } cases[] = {
         // X windows go where they are put, on every desktop.
-        {false, 1, "GNOME", CoverLayout::Floating},
-        {false, 2, "sway", CoverLayout::Floating},
-        {true, 1, "sway", CoverLayout::Floating},
-        {true, 1, "KDE", CoverLayout::Floating},
-        {true, 2, "sway", CoverLayout::FullScreen},
-        {true, 2, "KDE", CoverLayout::FullScreen},
+        {false, one, "GNOME", false, CoverLayout::Floating},
+        {false, two, "", true, CoverLayout::Floating},
+        {true, one, "", true, CoverLayout::Floating},
+        {true, one, "KDE", false, CoverLayout::Floating},
+        {true, two, "KDE", false, CoverLayout::FullScreen},
+        {true, two, "", false, CoverLayout::FullScreen},
+        // sway shows black around full-screen windows, and opens a floating one on the
+        // screen with the keyboard; a cover of one size fits every screen only when they are
+        // alike.
+        {true, two, "", true, CoverLayout::FloatingOnFocus},
+        {true, unlike, "", true, CoverLayout::FullScreen},
         // GNOME Shell hides its top bar under a full-screen window and puts a new window on
         // the pointer's screen, however many there are.
-        {true, 1, "GNOME", CoverLayout::WorkArea},
-        {true, 2, "GNOME", CoverLayout::WorkArea},
-        {true, 2, "ubuntu:GNOME", CoverLayout::WorkArea},
-        {true, 2, "XGNOME", CoverLayout::FullScreen},
+        {true, one, "GNOME", false, CoverLayout::WorkArea},
+        {true, two, "GNOME", false, CoverLayout::WorkArea},
+        {true, unlike, "ubuntu:GNOME", false, CoverLayout::WorkArea},
+        {true, two, "XGNOME", false, CoverLayout::FullScreen},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(coverLayout(c.wayland, c.screens, c.desktops), c.layout)
-            << c.desktops << ", " << c.screens << " screens" << (c.wayland ? ", Wayland" : ", X");
+        EXPECT_EQ(coverLayout(c.wayland, c.screens, c.desktops, c.sway), c.layout)
+            << c.desktops << (c.sway ? " sway, " : ", ") << c.screens.size() << " screens"
+            << (c.wayland ? ", Wayland" : ", X");
 }
 
 // The menu opens inside a cover where the pointer was seen (centred without one), and once

@@ -103,8 +103,6 @@ struct Gap {
     const char* why;
 };
 const Gap gaps[] = {
-    {Kind::Sway, 2, "wayland", All,
-     "sway blacks out each screen under the full-screen covers that several screens need"},
     // Asked for X, the program speaks Wayland on GNOME Shell.
     {Kind::GnomeShell, 2, nullptr, Clicking,
      "GNOME Shell opens the one cover on the pointer's screen and leaves it the keyboard when "

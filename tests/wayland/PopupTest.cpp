@@ -112,7 +112,7 @@ protected:
     TwoScreens() : WaylandPopup({.screens = 2}) {}
 };
 
-// A cover on each screen: the menu opens at the pointer on whichever screen it is, and takes
+// The menu opens at the pointer on whichever screen it is, and takes
 // the keyboard there.
 TEST_P(TwoScreens, TheMenuOpensAtThePointerOnEitherScreen) {
     for (const QPoint at : {QPoint(1600, 300), QPoint(300, 200)}) {

@@ -123,6 +123,7 @@ public:
         env.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
         env.insert("WAYLAND_DISPLAY", m_waylandDisplay);
         env.insert("DISPLAY", m_xDisplay);
+        env.insert("SWAYSOCK", ipcSocket());
         return env;
     }
     bool hasPointer() const override { return m_pointer != nullptr; }
@@ -170,14 +171,17 @@ private:
                    ? QString()
                    : "the pointer did not answer";
     }
-    QByteArray swaymsg(const QStringList& arguments) const {
+    // sway's IPC socket, which it names to its programs in SWAYSOCK; empty before it is there.
+    QString ipcSocket() const {
         const QStringList sockets =
             QDir(m_runtimeDir.path()).entryList({"sway-ipc.*.sock"}, QDir::System | QDir::Files);
-        if (sockets.isEmpty())
+        return sockets.isEmpty() ? QString() : m_runtimeDir.filePath(sockets.first());
+    }
+    QByteArray swaymsg(const QStringList& arguments) const {
+        const QString socket = ipcSocket();
+        if (socket.isEmpty())
             return {};
-        return runProgram(
-            "swaymsg", QStringList{"-s", m_runtimeDir.filePath(sockets.first()), "-r"} + arguments,
-            tools());
+        return runProgram("swaymsg", QStringList{"-s", socket, "-r"} + arguments, tools());
     }
     // The seat's capabilities: 1 pointer, 2 keyboard, -1 when the compositor does not answer.
     int seatCapabilities() const {
