@@ -4,7 +4,9 @@
 #include <QWinEventNotifier>
 
 // One overlapped read is always under way; the notifier hears of its end, which keeps
-// what it read and starts the next.
+// what it read and starts the next. Qt waits for the event again only once the notifier's
+// signal has returned, and a reader may run a whole menu from readable(): it is told after
+// the signal, so that the pipe breaking under that menu is heard.
 struct ClientConnection::Native {
     HANDLE pipe;
     OverlappedEvent readDone;
@@ -52,7 +54,7 @@ ClientConnection::ClientConnection(std::intptr_t handle, QObject* parent)
         // Once the pipe is broken its event stays set, and would be heard for ever.
         if (!m_native->open)
             m_native->notifier->setEnabled(false);
-        emit readable();
+        QMetaObject::invokeMethod(this, &ClientConnection::readable, Qt::QueuedConnection);
     });
     m_native->startRead();
     if (!m_native->open)

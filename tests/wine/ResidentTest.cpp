@@ -257,6 +257,26 @@ TEST_F(Resident, KilledWhileItsMenuIsOpenTheClientShowsItsOwn) {
     EXPECT_EQ(record, started("alpha"));
 }
 
+// A client ended while the instance shows its menu (from the Task Manager, say) takes the
+// menu along, and the instance serves the next one: no other window comes up in between to
+// close the first menu for it.
+TEST_F(Resident, AClientEndedWhileItsMenuIsOpenTakesTheMenuAlong) {
+    QString menu;
+    const qint64 client = startServedClient(menu);
+    ASSERT_FALSE(menu.isEmpty()) << "the instance showed no menu";
+    ::kill(static_cast<pid_t>(client), SIGKILL);
+    sandbox().finish(30000);
+    EXPECT_TRUE(X11Session::waitFor([&] { return menuOf(instance(), 0).isEmpty(); }, 30000))
+        << "the ended client's menu stayed open";
+    QString second;
+    startServedClient(second, {400, 250});
+    ASSERT_FALSE(second.isEmpty()) << "the instance showed no menu for the next client";
+    pressFor(instance(), "a");
+    QString record;
+    EXPECT_EQ(finishLaunch(record), 0);
+    EXPECT_EQ(record, started("alpha"));
+}
+
 TEST_F(Resident, AStrangerAtThePipeIsDroppedAndTheNextClientServed) {
     int exitCode = -1;
     EXPECT_EQ(runHelper("pipe_probe.exe", {"garbage"}, &exitCode), QStringList{"closed"});
