@@ -17,3 +17,8 @@ std::string residentSocketPath(const std::string& runtimeDir, const std::string&
 // display, or when the directory for the sockets is not private to the user. Only the
 // instance (`create`) makes that directory.
 std::string currentResidentSocketPath(bool create);
+
+// For the instance's messages: why currentResidentSocketPath() found no address, and what
+// one instance serves ("this display", "this user and session").
+const char* noResidentAddressReason();
+const char* residentScope();

@@ -34,6 +34,14 @@ std::string residentSocketPath(const std::string& runtimeDir, const std::string&
     return runtimeDir + Directory + "/" + name;
 }
 
+const char* noResidentAddressReason() {
+    return "no display, or no private XDG_RUNTIME_DIR";
+}
+
+const char* residentScope() {
+    return "this display";
+}
+
 std::string currentResidentSocketPath(bool create) {
     const std::string runtimeDir = variable("XDG_RUNTIME_DIR");
     if (runtimeDir.empty() || currentDisplay().empty() ||

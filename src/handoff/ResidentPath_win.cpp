@@ -22,3 +22,11 @@ std::string currentResidentSocketPath(bool) {
         return {};
     return "\\\\.\\pipe\\tarnello-resident-" + narrow(sid) + "-" + std::to_string(sessionId());
 }
+
+const char* noResidentAddressReason() {
+    return "the user's SID, which names the pipe, cannot be read";
+}
+
+const char* residentScope() {
+    return "this user and session";
+}

@@ -61,11 +61,11 @@ void warmUp() {
 int ResidentMain() {
     const std::string path = currentResidentSocketPath(true);
     if (path.empty()) {
-        std::fprintf(stderr, "tarnello-resident: no display, or no private XDG_RUNTIME_DIR\n");
+        std::fprintf(stderr, "tarnello-resident: %s\n", noResidentAddressReason());
         return 1;
     }
     if (ResidentLink(path, ResidentLink::Clock::now()).connected()) {
-        std::fprintf(stderr, "tarnello-resident: already running for this display\n");
+        std::fprintf(stderr, "tarnello-resident: already running for %s\n", residentScope());
         return 0;
     }
     QGuiApplication::setQuitOnLastWindowClosed(false);
