@@ -64,9 +64,10 @@ for n in 20 1000; do
     } >"$dir/Executables.ini"
 done
 
-# After a "with" run: the menu must be the instance's (Wine marks each window with its
-# process's pid), or the client showed its own. The instance keeps a menu whose client was
-# ended open until it is dismissed, and turns the next client away meanwhile: Escape closes it.
+# After a "with" run: the menu must have been the instance's (Wine marks each window with its
+# process's pid; popup_latency reads it before it ends the client), or the client showed its
+# own. The instance then closes the menu of its ended client by itself; one left open would
+# turn the next client away.
 menus_of_instance() {
     local window
     for window in $(xdotool search --onlyvisible --pid "$instance" 2>/dev/null || true); do
@@ -74,13 +75,12 @@ menus_of_instance() {
     done | wc -l
 }
 served() {
-    if [ "$(menus_of_instance)" -eq 0 ]; then
+    if ! grep -qx "owner $instance" "$work/owner"; then
         echo "with ($1 entries): the instance showed no menu; the client fell back to its own" >&2
         exit 1
     fi
-    xdotool key Escape
     for _ in $(seq 100); do [ "$(menus_of_instance)" -eq 0 ] && return; sleep 0.1; done
-    echo "with ($1 entries): the instance's menu did not close on Escape" >&2
+    echo "with ($1 entries): the instance kept the ended client's menu open" >&2
     exit 1
 }
 
@@ -93,10 +93,10 @@ timed() {
         floor) cmd=("$wine" "$work/$n/native_menu_floor.exe" "$n") ;;
         with) cmd=("$wine" "$work/$n/tarnello.exe" Werkzeuge) prefix=$resident_prefix ;;
     esac
-    if ! line=$(WINEPREFIX=$prefix timeout 60 "$build/bench/popup_latency" "${cmd[@]}" \
-        2>>"$work/$program.log"); then
+    if ! line=$(WINEPREFIX=$prefix POPUP_LATENCY_OWNER=1 timeout 60 \
+        "$build/bench/popup_latency" "${cmd[@]}" 2>"$work/owner"); then
         echo "$program ($n entries): no menu was mapped" >&2
-        tail -n 20 "$work/$program.log" >&2
+        tail -n 20 "$work/owner" >&2
         exit 1
     fi
     [ "$program" != with ] || served "$n"

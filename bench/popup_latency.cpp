@@ -5,8 +5,12 @@
 //   popup_latency <program> [arguments…]
 // With POPUP_LATENCY_EPOCH set, the moment of the start is also written to standard error as
 // "start <microseconds since the Unix epoch>", for lining the time up with the program's own.
+// With POPUP_LATENCY_OWNER set, the menu window's _NET_WM_PID is written there too, as
+// "owner <pid>" (0 when the window has none), read before the program is ended: a menu shown
+// for it by another process may close as soon as it ends.
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
@@ -22,6 +26,23 @@ bool isPoint(xcb_connection_t* connection, xcb_window_t window) {
     const bool point = geometry && geometry->width <= 1 && geometry->height <= 1;
     std::free(geometry);
     return point;
+}
+
+std::uint32_t ownerOf(xcb_connection_t* connection, xcb_window_t window) {
+    static const char name[] = "_NET_WM_PID";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    std::uint32_t pid = 0;
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t* property = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        if (property && xcb_get_property_value_length(property) == sizeof pid)
+            pid = *static_cast<const std::uint32_t*>(xcb_get_property_value(property));
+        std::free(property);
+    }
+    std::free(atom);
+    return pid;
 }
 
 } // namespace
@@ -67,6 +88,8 @@ int main(int argc, char** argv) {
             micros = std::chrono::duration_cast<std::chrono::microseconds>(
                          std::chrono::steady_clock::now() - start)
                          .count();
+            if (std::getenv("POPUP_LATENCY_OWNER"))
+                std::fprintf(stderr, "owner %u\n", ownerOf(connection, window));
             break;
         }
     }
