@@ -8,10 +8,13 @@ set(TARNELLO_DELAY_LOADED
     authz comdlg32 d3d11 d3d9 dwmapi dwrite dxgi netapi32 ole32 oleaut32 runtimeobject
     shcore shell32 shlwapi userenv uxtheme version winmm wtsapi32)
 
-# tarnello_delay_load(<target>): links <target> against delay-loading forms of the import
-# libraries above. They are found before the toolchain's own under the same names, so Qt's
-# -l<library> takes them.
+# tarnello_delay_load(<target>): with TARNELLO_DELAY_LOAD, links <target> against
+# delay-loading forms of the import libraries above. They are found before the toolchain's
+# own under the same names, so Qt's -l<library> takes them.
 function(tarnello_delay_load target)
+    if(NOT TARNELLO_DELAY_LOAD)
+        return()
+    endif()
     set(dir "${PROJECT_BINARY_DIR}/delayload")
     if(NOT TARGET tarnello_delay_libraries)
         set(outputs)
