@@ -115,9 +115,9 @@ public:
 protected:
     // The pointer's entry as the window system reports it, in the window's own coordinates.
     // The widget learns it only later, mapped through a global position that Qt reckons from
-    // where it believes the window is; a maximized cover that the compositor has opened on
-    // another screen than Qt's guess moves meanwhile, and that position would be off by the
-    // distance between the screens.
+    // where it believes the window is; the one cover of several screens (maximized on GNOME,
+    // floating on sway), which the compositor may open on another screen than Qt's guess,
+    // moves meanwhile, and that position would be off by the distance between the screens.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == windowHandle() && event->type() == QEvent::Enter)
             // An X server under XWayland reports the entry at the last position it knew
