@@ -11,6 +11,7 @@
 #include "app/ProgramMain.h"
 #include "handoff/HandOver.h"
 #include "platform/CommandLine.h"
+#include "platform/DeferredLibraries.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
     if (const auto exitCode = handOverPopup(argc, argv))
         return *exitCode;
     mark("handover");
+    loadDeferredLibraries();
+    mark("libraries");
     if (qEnvironmentVariableIntValue("START_PHASES_QT_LOG")) {
         qputenv("QT_LOGGING_RULES", "qt.qpa.*=true\nqt.core.plugin.*=true");
         qInstallMessageHandler(qtMessage);

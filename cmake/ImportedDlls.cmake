@@ -1,0 +1,33 @@
+# tarnello_imported_dlls(<import library> <nm> <out>): the DLLs a mingw-w64 import library
+# names, in <out>, and the functions it imports from each, in <out>_<dll>.
+function(tarnello_imported_dlls library nm out)
+    execute_process(COMMAND "${nm}" -A "${library}" OUTPUT_VARIABLE symbols
+                    COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" ";" symbols "${symbols}")
+    set(dlls)
+    foreach(line IN LISTS symbols)
+        # "<archive>:<member>:<value> I __imp_<name>"; a member of an import library is named
+        # after its DLL: lib<dll>s<number>.o
+        if(line MATCHES ":([^:]+):[0-9a-f]+ I __imp_([^ ]+)$")
+            set(member "${CMAKE_MATCH_1}")
+            set(name "${CMAKE_MATCH_2}")
+            if(NOT member MATCHES "^lib(.+)s[0-9]+\\.o$")
+                message(FATAL_ERROR "${library}: ${member} is not named after a DLL")
+            endif()
+            set(dll "${CMAKE_MATCH_1}")
+            if(NOT dll IN_LIST dlls)
+                list(APPEND dlls "${dll}")
+                set(exports_${dll})
+            endif()
+            list(APPEND exports_${dll} "${name}")
+        endif()
+    endforeach()
+    if(NOT dlls)
+        message(FATAL_ERROR "${library} imports nothing")
+    endif()
+    foreach(dll IN LISTS dlls)
+        list(REMOVE_DUPLICATES exports_${dll})
+        set(${out}_${dll} "${exports_${dll}}" PARENT_SCOPE)
+    endforeach()
+    set(${out} "${dlls}" PARENT_SCOPE)
+endfunction()
