@@ -79,7 +79,7 @@ TEST_F(ResidentPipe, ARequestIsServedAndItsExitCodeReturned) {
 }
 
 TEST_F(ResidentPipe, GarbageIsDroppedUnansweredAndTheNextRequestServed) {
-    for (const std::string garbage :
+    for (const std::string& garbage :
          {std::string("GET / HTTP/1.0\r\n\r\n"), std::string("TRNL\x07"),
           encodeRequest(request).substr(0, 9) + std::string(8, '\xff')}) {
         SCOPED_TRACE(garbage);
