@@ -14,7 +14,8 @@
 #   bench/popup-wine.sh [runs] [phase runs]
 # Needs a Release build in $BUILD_DIR (default build/) for popup_latency and the Linux program,
 # and scripts/build-windows.sh's build in $WINDOWS_BUILD_DIR (default build-win/), tests
-# included: shortcut_start.exe and pipe_probe.exe are taken from its tests/wine/recorder/.
+# included: shortcut_start.exe, pipe_probe.exe and desktop_keeper.exe are taken from its
+# tests/wine/recorder/.
 # RESULTS_DIR=<dir> keeps the raw lines there. NO_BUILD=1 uses both builds as they are.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,7 +27,7 @@ helpers=$windows_build/tests/wine/recorder
 if [ -z "${NO_BUILD:-}" ]; then
     cmake --build "$build" --target tarnello popup_latency >/dev/null
     cmake --build "$windows_build" --target tarnello native_menu_floor start_phases \
-        shortcut_start pipe_probe >/dev/null
+        shortcut_start pipe_probe desktop_keeper >/dev/null
 fi
 
 work=$(mktemp -d)
@@ -45,10 +46,13 @@ trap cleanup EXIT
 # shellcheck source=bench/xvfb.sh
 source "$root/bench/xvfb.sh"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
-# A running server, as on a desktop where Windows programs have run before.
+# A running server, as on a desktop where Windows programs have run before, and a desktop
+# that stays up, as the shell's on Windows: Wine closes it a second after the last program on
+# it ends, and the next program then starts it again (and, started just then, may hang).
 for prefix in "$WINEPREFIX" "$resident_prefix"; do
     mkdir -p "$prefix" && WINEPREFIX=$prefix wineserver -p
     WINEPREFIX=$prefix wineboot -i >/dev/null 2>&1
+    WINEPREFIX=$prefix wine "$helpers/desktop_keeper.exe" >/dev/null 2>&1 &
 done
 wine=$(command -v wine)
 

@@ -22,6 +22,9 @@ trap cleanup EXIT
 # One server for the whole run: every later wine call starts in a fraction of the time.
 mkdir -p "$WINEPREFIX" && wineserver -p
 wineboot -i >/dev/null 2>&1
+# Wine closes the desktop a second after the last program on it ends, and a program that
+# starts just then may hang; on Windows the shell holds it up all the time.
+wine "$windows_build/tests/wine/recorder/desktop_keeper.exe" >/dev/null 2>&1 &
 
 (cd "$windows_build" && ctest --output-on-failure --timeout 600 -j"$jobs")
 cmake --build "$linux_build" --target test_wine -j"$jobs"

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -18,6 +19,7 @@ struct State {
     std::unique_ptr<QTemporaryDir> windowManagerConfig;
     std::unique_ptr<X11Session> session;
     std::unique_ptr<QTemporaryDir> prefix;
+    std::unique_ptr<QProcess> desktopKeeper;
 };
 
 State& state() {
@@ -36,7 +38,7 @@ public:
                         "scripts/build-windows.sh)";
             return;
         }
-        for (const QString& file : {tarnelloExe(), recorderExe()}) {
+        for (const QString& file : {tarnelloExe(), recorderExe(), desktopKeeperExe()}) {
             if (!QFileInfo::exists(file)) {
                 s.problem = file + " is missing: build the Windows program and its tests first";
                 return;
@@ -78,6 +80,9 @@ public:
                 QString("wineboot could not make a Wine prefix (exit code %1)").arg(exitCode);
             return;
         }
+        // Wine closes the desktop a second after the last program on it ends, and a program
+        // that starts just then may hang; on Windows the shell holds it up all the time.
+        s.desktopKeeper = startWithoutOutput("wine", {desktopKeeperExe()});
         s.problem.clear();
     }
 
@@ -85,6 +90,7 @@ public:
         State& s = state();
         if (s.prefix)
             runWithoutOutput("wineserver", {"-k"});
+        s.desktopKeeper.reset();
         s.prefix.reset();
         s.session.reset();
         s.windowManagerConfig.reset();
@@ -141,19 +147,25 @@ private:
 
     // The server and the services that wineboot starts outlive the command that started
     // them; holding our output open, they would keep a caller reading it (ctest) waiting.
+    static std::unique_ptr<QProcess> startWithoutOutput(const QString& program,
+                                                        const QStringList& arguments) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(state().session->environment());
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        process->start(program, arguments);
+        return process;
+    }
+
     static int runWithoutOutput(const QString& program, const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(state().session->environment());
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(program, arguments);
+        const auto process = startWithoutOutput(program, arguments);
         // A first boot of a prefix takes ten to twenty seconds on a busy machine.
-        if (!process.waitForFinished(180000)) {
-            process.kill();
-            process.waitForFinished(3000);
+        if (!process->waitForFinished(180000)) {
+            process->kill();
+            process->waitForFinished(3000);
             return -1;
         }
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
     }
 };
 
@@ -176,6 +188,10 @@ QString tarnelloExe() {
 
 QString recorderExe() {
     return state().build + "/tests/wine/recorder/recorder.exe";
+}
+
+QString desktopKeeperExe() {
+    return state().build + "/tests/wine/recorder/desktop_keeper.exe";
 }
 
 QString windowsPath(const QString& unixPath) {

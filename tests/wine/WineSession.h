@@ -21,6 +21,7 @@ X11Session& session();
 // The Windows build's files, from TARNELLO_WINDOWS_BUILD.
 QString tarnelloExe();
 QString recorderExe();
+QString desktopKeeperExe();
 
 // The path by which Windows programs in the prefix know a file of ours.
 QString windowsPath(const QString& unixPath);
