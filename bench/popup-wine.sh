@@ -185,7 +185,6 @@ labels=(
     "static:process start (Wine's included)"
     "main:static initialisation"
     "handover:looking for a resident instance (none runs)"
-    "libraries:the DLLs loaded on first call, loaded now"
     "qapplication:QApplication (platform plugin included)"
     "fonts:fonts (database, application and menu font)"
     "style:style"

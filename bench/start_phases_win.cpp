@@ -11,7 +11,6 @@
 #include "app/ProgramMain.h"
 #include "handoff/HandOver.h"
 #include "platform/CommandLine.h"
-#include "platform/DeferredLibraries.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -83,8 +82,6 @@ int main(int argc, char** argv) {
     if (const auto exitCode = handOverPopup(argc, argv))
         return *exitCode;
     mark("handover");
-    loadDeferredLibraries();
-    mark("libraries");
     if (qEnvironmentVariableIntValue("START_PHASES_QT_LOG")) {
         qputenv("QT_LOGGING_RULES", "qt.qpa.*=true\nqt.core.plugin.*=true");
         qInstallMessageHandler(qtMessage);

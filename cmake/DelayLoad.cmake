@@ -8,25 +8,6 @@ set(TARNELLO_DELAY_LOADED
     authz comdlg32 d3d11 d3d9 dwmapi dwrite dxgi netapi32 ole32 oleaut32 runtimeobject
     shcore shell32 shlwapi userenv uxtheme version winmm wtsapi32)
 
-include(${CMAKE_CURRENT_LIST_DIR}/ImportedDlls.cmake)
-
-# The import libraries to turn, and in TARNELLO_DEFERRED_DLLS the DLLs they name, which the
-# program loads itself once it knows it will run its own GUI (loadDeferredLibraries()).
-set(TARNELLO_DEFERRED_DLLS)
-if(TARNELLO_DELAY_LOAD)
-    foreach(library IN LISTS TARNELLO_DELAY_LOADED)
-        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=lib${library}.a
-                        OUTPUT_VARIABLE original OUTPUT_STRIP_TRAILING_WHITESPACE)
-        if(NOT IS_ABSOLUTE "${original}")
-            message(FATAL_ERROR "no import library lib${library}.a")
-        endif()
-        set(TARNELLO_IMPORT_LIBRARY_${library} "${original}")
-        tarnello_imported_dlls("${original}" "${CMAKE_NM}" dlls)
-        list(APPEND TARNELLO_DEFERRED_DLLS ${dlls})
-    endforeach()
-    list(REMOVE_DUPLICATES TARNELLO_DEFERRED_DLLS)
-endif()
-
 # tarnello_delay_load(<target>): with TARNELLO_DELAY_LOAD, links <target> against
 # delay-loading forms of the import libraries above. They are found before the toolchain's
 # own under the same names, so Qt's -l<library> takes them.
@@ -38,14 +19,17 @@ function(tarnello_delay_load target)
     if(NOT TARGET tarnello_delay_libraries)
         set(outputs)
         foreach(library IN LISTS TARNELLO_DELAY_LOADED)
-            set(original "${TARNELLO_IMPORT_LIBRARY_${library}}")
+            execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=lib${library}.a
+                            OUTPUT_VARIABLE original OUTPUT_STRIP_TRAILING_WHITESPACE)
+            if(NOT IS_ABSOLUTE "${original}")
+                message(FATAL_ERROR "no import library lib${library}.a")
+            endif()
             set(output "${dir}/lib${library}.a")
             add_custom_command(OUTPUT "${output}"
                 COMMAND ${CMAKE_COMMAND} -DORIGINAL=${original} -DOUTPUT=${output}
                     -DNM=${CMAKE_NM} -DAR=${CMAKE_AR} -DDLLTOOL=${CMAKE_DLLTOOL}
                     -DOBJDUMP=${CMAKE_OBJDUMP} -P ${PROJECT_SOURCE_DIR}/cmake/MakeDelayLib.cmake
                 DEPENDS "${original}" ${PROJECT_SOURCE_DIR}/cmake/MakeDelayLib.cmake
-                    ${PROJECT_SOURCE_DIR}/cmake/ImportedDlls.cmake
                 COMMENT "Delay-loading lib${library}.a" VERBATIM)
             list(APPEND outputs "${output}")
         endforeach()
