@@ -91,7 +91,15 @@ protected:
     // Starts a client for Werkzeuge with the pointer at `at`; its pid.
     qint64 startClient(QPoint at = {300, 200}) {
         session().xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
-        return sandbox().start({"Werkzeuge"}).processId();
+        m_client = &sandbox().start({"Werkzeuge"});
+        return m_client->processId();
+    }
+
+    // For a failure message: whether the last client still runs, or how it ended.
+    std::string clientState() const {
+        if (!m_client || m_client->state() != QProcess::NotRunning)
+            return "the client still runs";
+        return "the client ended with exit code " + std::to_string(m_client->exitCode());
     }
 
     // Starts a client as startClient does and waits for the instance's menu, which `menu`
@@ -134,6 +142,7 @@ protected:
 
 private:
     qint64 m_instance = 0;
+    const QProcess* m_client = nullptr;
 };
 
 TEST_F(Resident, ServesThePopupWithTheEntryFileReadAfreshForEachRequest) {
@@ -193,7 +202,7 @@ TEST_F(Resident, ClientRunsThePopupItselfWhenTheInstanceCannotServe) {
             return;
         const qint64 client = startClient({500, 300});
         const QString menu = menuOf(client);
-        ASSERT_FALSE(menu.isEmpty()) << "the client showed no menu of its own";
+        ASSERT_FALSE(menu.isEmpty()) << "the client showed no menu of its own; " << clientState();
         if (first) {
             // Two menus are open, and which has the keyboard is up to the system; the
             // instance drops the first one's once its client has gone.
@@ -250,7 +259,8 @@ TEST_F(Resident, KilledWhileItsMenuIsOpenTheClientShowsItsOwn) {
     const qint64 client = startServedClient(menu);
     ASSERT_FALSE(menu.isEmpty()) << "the instance showed no menu";
     ::kill(static_cast<pid_t>(instance()), SIGKILL);
-    ASSERT_FALSE(menuOf(client).isEmpty()) << "the client showed no menu of its own";
+    ASSERT_FALSE(menuOf(client).isEmpty())
+        << "the client showed no menu of its own; " << clientState();
     pressFor(client, "a");
     QString record;
     EXPECT_EQ(finishLaunch(record), 0);

@@ -90,6 +90,8 @@ public:
         State& s = state();
         if (s.prefix)
             runWithoutOutput("wineserver", {"-k"});
+        if (s.desktopKeeper)
+            s.desktopKeeper->waitForFinished(10000);
         s.desktopKeeper.reset();
         s.prefix.reset();
         s.session.reset();
@@ -201,11 +203,19 @@ QString windowsPath(const QString& unixPath) {
 }
 
 std::optional<QStringList> registryKey(const QString& key) {
+    // On a busy machine a Wine program now and then ends with exit code 1 before it has done
+    // anything: only reg's own answer says that the key is not there, and a silent end is
+    // asked again.
     int exitCode = -1;
-    const QString listing = session().run("wine", {"reg", "query", key}, &exitCode);
-    if (exitCode == 1)
+    QString listing;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        listing = session().run("wine", {"reg", "query", key}, &exitCode);
+        if (exitCode != 1 || !listing.isEmpty())
+            break;
+    }
+    if (exitCode == 1 && listing.contains("Unable to find the specified registry key"))
         return std::nullopt;
-    EXPECT_EQ(exitCode, 0) << "reg query " << key.toStdString();
+    EXPECT_EQ(exitCode, 0) << "reg query " << key.toStdString() << ": " << listing.toStdString();
     // "    Name    REG_SZ    data", the name and data possibly with blanks of their own.
     static const QRegularExpression value("^    (.+?)    (REG_\\w+)    (.*)$");
     QStringList values;
