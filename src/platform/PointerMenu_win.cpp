@@ -1,5 +1,6 @@
 #include "platform/PointerMenu.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QWidget>
@@ -25,6 +26,12 @@ void execAtPointer(QMenu& menu) {
     QWidget* const owner = menu.parentWidget();
     const Qt::WindowFlags flags = menu.windowFlags();
     menu.setParent(&anchor, flags);
+    // Before it shows, the menu measures every item, and each measurement asks whether the
+    // menu's window is the active one. Unless Qt already counts it as active, Qt asks the
+    // system for the foreground window each time, a round trip to the server under Wine:
+    // some 4,000 of them for 1000 entries, more than half of the time such a menu took.
+    // Shown, a popup counts as active anyway, so nothing else sees a difference.
+    QApplication::setActiveWindow(&menu);
     menu.exec(pointer);
     menu.setParent(owner, flags);
 }
