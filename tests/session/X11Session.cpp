@@ -93,7 +93,7 @@ bool X11Session::closeWindow(const QString& window) const {
 }
 
 bool X11Session::isViewable(const QString& window) const {
-    return run("xwininfo", {"-id", window}).contains("IsViewable");
+    return run("xwininfo", {"-id", window}).contains("Map State: IsViewable");
 }
 
 void X11Session::clickAt(const QString& window, int x, int y) const {

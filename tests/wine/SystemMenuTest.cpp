@@ -20,11 +20,8 @@ protected:
         ASSERT_FALSE(m_editor.isEmpty()) << "no editor";
     }
 
-    // Each asks about the one window, where a search over all windows may come back empty
-    // while another window goes away.
-    bool isViewable(const QString& window) const {
-        return session().run("xwininfo", {"-id", window}).contains("Map State: IsViewable");
-    }
+    // Asks about the one window, as X11Session::isViewable does, where a search over all
+    // windows may come back empty while another window goes away.
     bool isUnmapped(const QString& window) const {
         return session().run("xwininfo", {"-id", window}).contains("Map State: IsUnMapped");
     }
@@ -84,7 +81,7 @@ protected:
         ASSERT_FALSE(about.isEmpty()) << "no about dialog";
         EXPECT_TRUE(X11Session::waitFor([&] { return hasKeyboard(about); }))
             << "the keyboard is with " << session().xdotool({"getwindowfocus"}).toStdString();
-        ASSERT_TRUE(isViewable(about)) << "the about dialog closed by itself";
+        ASSERT_TRUE(session().isViewable(about)) << "the about dialog closed by itself";
         session().xdotool({"key", "space"});
         EXPECT_TRUE(X11Session::waitFor([&] { return isUnmapped(about); }))
             << "OK did not close the about dialog";
