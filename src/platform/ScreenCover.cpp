@@ -1,6 +1,7 @@
 #include "platform/ScreenCover.h"
 
 #include "platform/CurrentDesktop.h"
+#include "platform/SwayIpc.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,16 +45,17 @@ QPoint menuOrigin(std::optional<QPoint> pointer, const QRect& area, const QSize&
 }
 
 CoverLayout coverLayout(bool speaksWayland, const QList<QSize>& screens, const QByteArray& desktops,
-                        bool sway) {
-    if (!speaksWayland)
-        return CoverLayout::Floating;
-    if (namesDesktop(desktops, "GNOME"))
+                        bool sway, bool swayTold) {
+    if (speaksWayland && namesDesktop(desktops, "GNOME"))
         return CoverLayout::WorkArea;
-    if (screens.size() < 2)
-        return CoverLayout::Floating;
-    if (sway && std::all_of(screens.begin(), screens.end(),
-                            [&](const QSize& size) { return size == screens.first(); }))
+    const bool alike = std::all_of(screens.begin(), screens.end(),
+                                   [&](const QSize& size) { return size == screens.first(); });
+    // X covers of each screen's size, all centred on the focused screen, lie right on it
+    // only when the screens are alike.
+    if (sway && screens.size() > 1 && (swayTold || (speaksWayland && alike)))
         return CoverLayout::FloatingOnFocus;
+    if (!speaksWayland || screens.size() < 2)
+        return CoverLayout::Floating;
     return CoverLayout::FullScreen;
 }
 
@@ -188,10 +190,25 @@ ScreenCover::ScreenCover() {
     QList<QSize> sizes;
     for (QScreen* screen : screens)
         sizes.append(screen->geometry().size());
-    const CoverLayout layout = coverLayout(speaksWayland(), sizes, currentDesktops(), onSway());
+    const bool sway = onSway();
+    QScreen* swayFocus = nullptr;
+    if (sway && screens.size() > 1) {
+        // sway answers at once; one that does not gets the covers that need no answer.
+        constexpr int swayAnswersMs = 250;
+        if (const std::optional<QRect> focused = focusedOutput(swayOutputs(swayAnswersMs))) {
+            const auto found = std::find_if(screens.begin(), screens.end(), [&](QScreen* screen) {
+                return screen->geometry() == *focused;
+            });
+            swayFocus = found != screens.end() ? *found : nullptr;
+        }
+    }
+    const CoverLayout layout =
+        coverLayout(speaksWayland(), sizes, currentDesktops(), sway, swayFocus != nullptr);
     // The compositor chooses the screen of a single cover.
-    if (layout == CoverLayout::WorkArea || layout == CoverLayout::FloatingOnFocus)
+    if (layout == CoverLayout::WorkArea)
         screens = screens.mid(0, 1);
+    else if (layout == CoverLayout::FloatingOnFocus)
+        screens = {swayFocus ? swayFocus : screens.first()};
     for (QScreen* screen : screens) {
         m_covers.push_back(
             std::make_unique<Cover>(screen, layout, [this](Cover* cover, QPoint at, bool certain) {

@@ -19,9 +19,10 @@ QPoint menuOrigin(std::optional<QPoint> pointer, const QRect& area, const QSize&
 
 // How the covers lie over the screens. Floating: a window of each screen's size on each
 // screen, which leaves the user's windows visible behind it. FloatingOnFocus: one such
-// window, which sway opens on the screen that has the keyboard; with sway's defaults that is
-// the pointer's too, since its focus follows the pointer from screen to screen and a key that
-// moves the focus to another screen moves the pointer there. FullScreen: a full-screen window
+// window, of the size of the screen that has sway's focus, where sway opens it (it centres
+// every new floating window there, X windows too); with sway's defaults that is the pointer's
+// screen, since its focus follows the pointer from screen to screen and a key that moves the
+// focus to another screen moves the pointer there. FullScreen: a full-screen window
 // on each screen, the only way a Wayland program can ask for a window on a given screen.
 // WorkArea: one maximized window, which GNOME Shell opens on the screen the pointer is on and
 // keeps out of its top bar, where full-screen windows would hide the bar and a floating one
@@ -29,11 +30,12 @@ QPoint menuOrigin(std::optional<QPoint> pointer, const QRect& area, const QSize&
 enum class CoverLayout { Floating, FloatingOnFocus, FullScreen, WorkArea };
 
 // The layout for a program that speaks Wayland itself or not, with screens of the sizes
-// `screens`, on the desktops that XDG_CURRENT_DESKTOP names in `desktops`, on sway or not.
-// sway shows black around a full-screen window, so it gets one floating cover where every
-// screen has the same size.
+// `screens`, on the desktops that XDG_CURRENT_DESKTOP names in `desktops`, on sway or not,
+// where `swayTold` says whether sway has said which screen has its focus. sway shows black
+// around a full-screen window, so it gets one floating cover where that cover's size is
+// known: the focused screen's, or any screen's when all have the same size.
 CoverLayout coverLayout(bool speaksWayland, const QList<QSize>& screens, const QByteArray& desktops,
-                        bool sway);
+                        bool sway, bool swayTold);
 
 // Invisible windows over the screens (laid out by coverLayout), for desktops that tell a
 // newly started program neither where the pointer is nor let a menu without a parent window

@@ -35,7 +35,8 @@ private:
 
 // What a compositor needs from the session it runs in.
 struct CompositorSetup {
-    int screens = 1;
+    // Each screen's place in the layout, left to right.
+    QList<QRect> screens;
     bool pointer = true;
     // The compositor's own directory (its XDG_RUNTIME_DIR, with its HOME inside), which its
     // user owns.

@@ -14,9 +14,9 @@
 #include <vector>
 
 // The popup on each desktop a user may have: sway, GNOME Shell and KWin, with Qt speaking
-// Wayland itself and X through XWayland, on one screen and on two, and on one screen
-// without any pointer device; shown by the program itself, and by a resident instance that
-// runs in the session and to which the program hands its popup.
+// Wayland itself and X through XWayland, on one screen and on two (on sway also two of
+// different sizes), and on one screen without any pointer device; shown by the program itself, and
+// by a resident instance that runs in the session and to which the program hands its popup.
 
 namespace {
 
@@ -28,6 +28,8 @@ struct Setup {
     bool pointer;
     const char* platform;
     bool resident = false;
+    // The second screen smaller than the first.
+    bool mixedSizes = false;
 };
 
 std::string nameOf(const Setup& setup);
@@ -41,6 +43,7 @@ std::string nameOf(const Setup& setup) {
                           : setup.kind == Kind::GnomeShell ? "gnome"
                                                            : "kwin";
     const std::string screens = !setup.pointer       ? "nopointer"
+                                : setup.mixedSizes   ? "mixedscreens"
                                 : setup.screens == 1 ? "1screen"
                                                      : std::to_string(setup.screens) + "screens";
     return std::string(desktop) + "_" + screens + "_" + setup.platform +
@@ -61,12 +64,16 @@ WaylandSession& desktopFor(const Setup& setup) {
     // A desktop that did not start fails every case of its kind at once.
     const bool fits = session && session->options().kind == setup.kind &&
                       session->options().screens == setup.screens &&
+                      session->options().mixedSizes == setup.mixedSizes &&
                       session->options().pointer == setup.pointer &&
                       (setup.pointer || !session->hasPointer());
     if (!fits) {
         session.reset();
-        session = std::make_unique<WaylandSession>(WaylandSession::Options{
-            .pointer = setup.pointer, .screens = setup.screens, .kind = setup.kind});
+        session = std::make_unique<WaylandSession>(
+            WaylandSession::Options{.pointer = setup.pointer,
+                                    .screens = setup.screens,
+                                    .kind = setup.kind,
+                                    .mixedSizes = setup.mixedSizes});
     }
     return *session;
 }
@@ -281,7 +288,8 @@ TEST_P(DesktopPopup, NearAScreensCornerOpensLeftAndUpAndEscapeStartsNothing) {
     if (const char* why = gapOf(GetParam(), Placing))
         GTEST_SKIP() << "known gap: " << why;
     for (const QRect& screen : session->screens()) {
-        const QPoint at = screen.topLeft() + spot(QPoint(1250, 1000));
+        const QPoint at =
+            screen.topLeft() + spot(QPoint(screen.width() - 30, screen.height() - 24));
         SCOPED_TRACE(testing::Message() << "pointer at " << at.x() << "," << at.y());
         const QRect menu = startMenu(at);
         ASSERT_FALSE(menu.isEmpty()) << "no menu came";
@@ -307,7 +315,7 @@ TEST_P(DesktopPopup, AClickBesideTheMenuClosesItAndStartsNothing) {
     expectOnlyTheMenuOn(menu, session->screens().first());
     if (HasFailure())
         keepScreens("open");
-    ASSERT_TRUE(session->movePointer(session->screens().last().topLeft() + QPoint(900, 800)));
+    ASSERT_TRUE(session->movePointer(session->screens().last().topLeft() + QPoint(900, 700)));
     ASSERT_TRUE(session->click());
     EXPECT_EQ(sandbox->finish(5000), 0);
     EXPECT_FALSE(QFileInfo::exists(sandbox->recordFile()));
@@ -355,6 +363,11 @@ std::vector<Setup> setups(bool pointer) {
             for (const char* platform : {"wayland", "xcb"})
                 for (bool resident : {false, true})
                     setups.push_back({kind, screens, pointer, platform, resident});
+    // sway's one cover over several screens takes the size of the screen it opens on.
+    if (pointer)
+        for (const char* platform : {"wayland", "xcb"})
+            for (bool resident : {false, true})
+                setups.push_back({Kind::Sway, 2, true, platform, resident, true});
     return setups;
 }
 

@@ -116,7 +116,7 @@ public:
         const QString driven = m_driver->start(
             setup.asUser + QStringList{"env", "-i"} + sessionVariables() +
                 QStringList{"WAYLAND_DISPLAY=wayland-0", "DBUS_SESSION_BUS_ADDRESS=" + busAddress,
-                            driverProgram(), driverName(), QString::number(setup.screens)},
+                            driverProgram(), driverName(), QString::number(setup.screens.size())},
             m_runtimeDir.filePath("driver.log"), 90000);
         if (!driven.isEmpty())
             return "the driver failed on " + name() + ": " + driven;
@@ -244,8 +244,9 @@ protected:
     QString desktopName() const override { return "GNOME"; }
     QString sessionScript() const override {
         QString monitors;
-        for (int screen = 0; screen < m_setup.screens; ++screen)
-            monitors += " --virtual-monitor 1280x1024";
+        for (const QRect& screen : m_setup.screens)
+            monitors +=
+                QStringLiteral(" --virtual-monitor %1x%2").arg(screen.width()).arg(screen.height());
         return QStringLiteral(
                    "R=\"$XDG_RUNTIME_DIR\"; "
                    "dbus-daemon --session --nofork --address=\"unix:path=$R/system-bus\" "
@@ -317,10 +318,14 @@ protected:
         return Driven::sessionVariables() + QStringList{"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1"};
     }
     QString sessionScript() const override {
-        return QStringLiteral("\"$XDG_RUNTIME_DIR/kwin_wayland\" --virtual --width 1280 --height "
-                              "1024 --output-count %1 --xwayland --no-lockscreen "
+        // KWin's virtual outputs all have one size.
+        const QSize size = m_setup.screens.first().size();
+        return QStringLiteral("\"$XDG_RUNTIME_DIR/kwin_wayland\" --virtual --width %1 --height "
+                              "%2 --output-count %3 --xwayland --no-lockscreen "
                               "--no-global-shortcuts --no-kactivities")
-            .arg(m_setup.screens);
+            .arg(size.width())
+            .arg(size.height())
+            .arg(m_setup.screens.size());
     }
     // KWin's X server takes local programs of its own user only.
     bool openX() override {

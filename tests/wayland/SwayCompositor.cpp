@@ -57,12 +57,17 @@ public:
         QFile config(m_runtimeDir.filePath("sway.conf"));
         if (!config.open(QIODevice::WriteOnly))
             return "cannot write " + config.fileName();
-        for (int screen = 0; screen < setup.screens; ++screen)
-            config.write(QStringLiteral("output HEADLESS-%1 resolution 1280x1024 position %2 0 bg "
+        for (int screen = 0; screen < setup.screens.size(); ++screen) {
+            const QRect place = setup.screens[screen];
+            config.write(QStringLiteral("output HEADLESS-%1 resolution %2x%3 position %4 %5 bg "
                                         "#ff00ff solid_color\n")
                              .arg(screen + 1)
-                             .arg(screen * 1280)
+                             .arg(place.width())
+                             .arg(place.height())
+                             .arg(place.x())
+                             .arg(place.y())
                              .toUtf8());
+        }
         config.write("exec sh -c '" + xhost.toUtf8() + "echo \"$DISPLAY\" > " +
                      displayFile.toUtf8() + ".new && mv " + displayFile.toUtf8() + ".new " +
                      displayFile.toUtf8() + "'\n");
@@ -77,7 +82,7 @@ public:
                              "PATH=/usr/bin:/bin",
                              "XDG_RUNTIME_DIR=" + m_runtimeDir.path(),
                              "WLR_BACKENDS=headless",
-                             "WLR_HEADLESS_OUTPUTS=" + QString::number(setup.screens),
+                             "WLR_HEADLESS_OUTPUTS=" + QString::number(setup.screens.size()),
                              "WLR_LIBINPUT_NO_DEVICES=1",
                              "WLR_RENDERER=pixman",
                              "sway",
@@ -105,9 +110,14 @@ public:
         m_keyboard->setProcessEnvironment(tools());
         m_keyboard->start("wtype", {"-s", "86400000"});
         if (setup.pointer) {
+            // The pointer's positions are taken within the box around all screens.
+            QRect layout;
+            for (const QRect& screen : setup.screens)
+                layout |= screen;
             m_pointer = std::make_unique<QProcess>();
             m_pointer->setProcessEnvironment(tools());
-            m_pointer->start(WAYLAND_POINTER, {QString::number(1280 * setup.screens), "1024"});
+            m_pointer->start(WAYLAND_POINTER, {QString::number(layout.right() + 1),
+                                               QString::number(layout.bottom() + 1)});
             if (!m_pointer->waitForReadyRead(10000) || m_pointer->readLine().trimmed() != "ok")
                 return "no virtual pointer";
         }

@@ -48,7 +48,7 @@ WaylandSession::WaylandSession(Options options) : m_options(options) {
         break;
     }
     CompositorSetup setup;
-    setup.screens = options.screens;
+    setup.screens = screens();
     setup.pointer = options.pointer;
     setup.runtimeDir = m_runtimeDir.path();
     if (geteuid() == 0) {
@@ -79,8 +79,10 @@ QProcessEnvironment WaylandSession::environment() const {
 
 QList<QRect> WaylandSession::screens() const {
     QList<QRect> screens;
-    for (int screen = 0; screen < m_options.screens; ++screen)
-        screens.append(QRect(screen * 1280, 0, 1280, 1024));
+    for (int screen = 0; screen < m_options.screens; ++screen) {
+        const bool smaller = m_options.mixedSizes && screen == m_options.screens - 1;
+        screens.append(QRect(screen * 1280, 0, smaller ? 1024 : 1280, smaller ? 768 : 1024));
+    }
     return screens;
 }
 

@@ -14,10 +14,10 @@
 
 class Compositor;
 
-// A private headless Wayland desktop with 1280×1024 screens side by side and XWayland for X
-// programs: sway (on a plain magenta background), GNOME Shell or KWin (on a backdrop of one
-// colour, KWin having none of its own). None of them has input devices of its own; the
-// session gives each a keyboard and, unless told not to, a pointer. The compositors refuse to
+// A private headless Wayland desktop with 1280×1024 screens side by side (or a smaller last one)
+// and XWayland for X programs: sway (on a plain magenta background), GNOME Shell or KWin (on a
+// backdrop of one colour, KWin having none of its own). None of them has input devices of its own;
+// the session gives each a keyboard and, unless told not to, a pointer. The compositors refuse to
 // run as root or are not meant to, so under root each runs as an unprivileged user of its
 // own, which lets root's programs in.
 class WaylandSession : public Desktop {
@@ -30,6 +30,8 @@ public:
         bool pointer = true;
         int screens = 1;
         Kind kind = Kind::Sway;
+        // The last of several screens smaller than the others, 1024×768 (not on KWin).
+        bool mixedSizes = false;
     };
     explicit WaylandSession(Options options);
     WaylandSession() : WaylandSession(Options{}) {}

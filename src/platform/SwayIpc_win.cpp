@@ -1,0 +1,6 @@
+#include "platform/SwayIpc.h"
+
+// sway runs on Linux only.
+QByteArray swayOutputs(int) {
+    return {};
+}
