@@ -14,9 +14,10 @@
 #include <vector>
 
 // The popup on each desktop a user may have: sway, GNOME Shell and KWin, with Qt speaking
-// Wayland itself and X through XWayland, on one screen and on two (on sway also two of
-// different sizes), and on one screen without any pointer device; shown by the program itself, and
-// by a resident instance that runs in the session and to which the program hands its popup.
+// Wayland itself and X through XWayland, on one screen and on two (on sway and GNOME Shell
+// also two of different sizes), and on one screen without any pointer device; shown by the program
+// itself, and by a resident instance that runs in the session and to which the program hands its
+// popup.
 
 namespace {
 
@@ -363,11 +364,13 @@ std::vector<Setup> setups(bool pointer) {
             for (const char* platform : {"wayland", "xcb"})
                 for (bool resident : {false, true})
                     setups.push_back({kind, screens, pointer, platform, resident});
-    // sway's one cover over several screens takes the size of the screen it opens on.
+    // The one cover of sway and GNOME Shell over several screens takes the size of the screen
+    // it opens on. KWin's virtual screens all have one size.
     if (pointer)
-        for (const char* platform : {"wayland", "xcb"})
-            for (bool resident : {false, true})
-                setups.push_back({Kind::Sway, 2, true, platform, resident, true});
+        for (Kind kind : {Kind::Sway, Kind::GnomeShell})
+            for (const char* platform : {"wayland", "xcb"})
+                for (bool resident : {false, true})
+                    setups.push_back({kind, 2, true, platform, resident, true});
     return setups;
 }
 
