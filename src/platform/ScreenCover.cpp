@@ -138,6 +138,11 @@ protected:
             if (menu)
                 menu->hide();
             break;
+        case QEvent::WindowActivate:
+            // The compositor applies the activation with the next frame, and some tell a
+            // window of the pointer only then.
+            update();
+            break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             // The keyboard may be with another screen's cover than the one holding the menu.
