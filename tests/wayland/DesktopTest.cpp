@@ -183,6 +183,18 @@ protected:
             QProcess& process = sandbox->start({"Werkzeuge"});
             const qint64 client = process.processId();
             const QRect menu = drawnMenu();
+            if (menu.isEmpty()) {
+                // What a person needs to tell a program that hung from one that ended or
+                // drew where nothing shows.
+                process.waitForFinished(0);
+                std::cout << "no menu: the program "
+                          << (process.state() == QProcess::NotRunning
+                                  ? "ended with " + std::to_string(process.exitCode())
+                                  : std::string("still runs"))
+                          << (instance && !instance->running() ? ", the instance has ended" : "")
+                          << std::endl;
+                keepScreens("nomenu");
+            }
             if (menu.isEmpty() || !instance)
                 return menu;
             const bool handedOver = ResidentInstance::handedOver(client);
