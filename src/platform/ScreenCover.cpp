@@ -71,6 +71,13 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_NoSystemBackground);
         setMouseTracking(true);
+        // Qt loads the cursor theme when the pointer first enters one of the program's
+        // Wayland windows, before it passes the entry on: the menu would wait for it. The
+        // pointer keeps its picture meanwhile (the compositor's, until a window sets one),
+        // and gets the theme's once the menu is on the screen. A resident instance has it
+        // loaded from its first menu on.
+        if (speaksWayland() && !s_cursorThemeLoaded)
+            setCursor(Qt::BlankCursor);
         setWindowTitle(QStringLiteral(" "));
         setScreen(screen);
         setGeometry(screen->geometry());
@@ -154,9 +161,17 @@ protected:
         }
         return QWidget::event(event);
     }
-    void paintEvent(QPaintEvent*) override {}
+    void paintEvent(QPaintEvent*) override {
+        // After this frame, the one that shows the menu, has gone out.
+        if (menu && menu->isVisible() && cursor().shape() == Qt::BlankCursor)
+            QTimer::singleShot(0, this, [this] {
+                unsetCursor();
+                s_cursorThemeLoaded = true;
+            });
+    }
 
 private:
+    static inline bool s_cursorThemeLoaded = false;
     CoverLayout m_layout;
     Seen m_seen;
     QSize m_full;
