@@ -61,6 +61,16 @@ QStringList ProcessGroup::member(const QString& name) const {
     return {};
 }
 
+int ProcessGroup::count(const QString& name) const {
+    int found = 0;
+    for (const QString& pid : membersOf(m_id)) {
+        QString each;
+        groupOf(pid, &each);
+        found += each == name;
+    }
+    return found;
+}
+
 void ProcessGroup::stop() {
     if (m_id <= 0)
         return;

@@ -26,6 +26,8 @@ public:
     qint64 id() const { return m_id; }
     // The first program of the group whose name is `name`, as its command line.
     QStringList member(const QString& name) const;
+    // How many programs of the group have the name `name`.
+    int count(const QString& name) const;
     void stop();
 
 private:

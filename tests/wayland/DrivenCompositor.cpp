@@ -4,9 +4,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QStandardPaths>
+#include <QThread>
 #include <algorithm>
+#include <iostream>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -65,7 +70,15 @@ public:
     }
 
     QString start(const CompositorSetup& setup) override {
-        const QString failure = run(setup);
+        QString failure = run(setup);
+        for (int again = 0; !failure.isEmpty() && again < 2 && hungInItsStart(); ++again) {
+            std::cout << "[   NOTE   ] " << name().toStdString()
+                      << " hung in its start; starting it again" << std::endl;
+            m_driver.reset();
+            m_session.stop();
+            clearRuntimeDir();
+            failure = run(setup);
+        }
         if (failure.isEmpty())
             return {};
         // The compositor's own words go with the failure: its directory ends with the session.
@@ -203,6 +216,21 @@ protected:
     virtual bool openX() = 0;
     // What the desktop needs once everything runs.
     virtual QString ready() { return {}; }
+    // Whether the compositor hangs in its start for reasons of its own, which another start
+    // would not meet again.
+    virtual bool hungInItsStart() const { return false; }
+
+    // Empties the compositor's directory for another start, keeping the directory itself,
+    // which belongs to the compositor's user.
+    void clearRuntimeDir() const {
+        for (const QFileInfo& entry : m_runtimeDir.entryInfoList(
+                 QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
+    }
 
     // Runs `xhost` on the X server, as the compositor's user when `asUser`; false when it
     // failed.
@@ -281,6 +309,27 @@ protected:
     // mutter's X server takes whoever holds the cookie in its -auth file, which the tests
     // can read.
     bool openX() override { return xhost({}, false); }
+    // GNOME Shell 43 starts ibus-daemon with GLib.spawn_async and a child-setup function in
+    // JavaScript (js/misc/ibusManager.js), which runs in the forked child before the new
+    // program. Now and then another of the shell's threads held a lock of GObject's type
+    // system at the fork, and the child waits for it forever, still named gnome-shell; the
+    // shell waits for the child and answers nothing, the driver's session set-up included.
+    // Seen in the stacks of such a pair (gdb): the shell reading g_spawn's status pipe, the
+    // child in g_type_get_qdata under gjs. About one start in 70 on a loaded machine.
+    bool hungInItsStart() const override { return m_session.count("gnome-shell") > 1; }
+    // The top bar's "Activities" keeps the overview's highlight for a moment after the
+    // overview has closed: the tests' first screenshot must not catch it fading.
+    QString ready() override {
+        QImage last = screenshot();
+        const bool still = Desktop::waitFor(
+            [&] {
+                QThread::msleep(250);
+                const QImage now = screenshot();
+                return std::exchange(last, now) == now;
+            },
+            10000);
+        return still ? QString() : "GNOME Shell's screens did not come to rest";
+    }
 };
 
 // KWin, from a copy of its program: the installed one carries a file capability that
