@@ -72,10 +72,11 @@ public:
         setAttribute(Qt::WA_NoSystemBackground);
         setMouseTracking(true);
         // Qt loads the cursor theme when the pointer first enters one of the program's
-        // Wayland windows, before it passes the entry on: the menu would wait for it. The
-        // pointer keeps its picture meanwhile (the compositor's, until a window sets one),
-        // and gets the theme's once the menu is on the screen. A resident instance has it
-        // loaded from its first menu on.
+        // Wayland windows, before it passes the entry on: the menu would wait for it. Until a
+        // window sets a picture the compositor shows its own (sway) or none (GNOME Shell,
+        // which so hid the pointer while Qt loaded the theme), and the theme's arrow comes
+        // once the menu is on the screen. A resident instance has the theme from its first
+        // menu on.
         if (speaksWayland() && !s_cursorThemeLoaded)
             setCursor(Qt::BlankCursor);
         setWindowTitle(QStringLiteral(" "));
