@@ -91,6 +91,7 @@ public:
 
     QString run(const CompositorSetup& setup) {
         m_setup = setup;
+        m_xServerStuck = false;
         m_runtimeDir.setPath(setup.runtimeDir);
         const QString home = m_runtimeDir.filePath("home");
         if (!QDir().mkpath(home))
@@ -151,6 +152,7 @@ public:
                 return !m_xDisplay.isEmpty() && openX();
             },
             40000);
+        m_xServerStuck = !xOpen && !m_session.member("Xwayland").isEmpty();
         if (!xOpen)
             return m_xDisplay.isEmpty()
                        ? name() + " started no XWayland"
@@ -254,6 +256,8 @@ protected:
     QString m_xAuthority;
     bool m_pointerUsed = false;
     bool m_keyboardUsed = false;
+    // The X server runs but let the tests in at no try.
+    bool m_xServerStuck = false;
 };
 
 // GNOME Shell, with a second bus standing in for the system bus that it expects, and
@@ -316,7 +320,12 @@ protected:
     // shell waits for the child and answers nothing, the driver's session set-up included.
     // Seen in the stacks of such a pair (gdb): the shell reading g_spawn's status pipe, the
     // child in g_type_get_qdata under gjs. About one start in 70 on a loaded machine.
-    bool hungInItsStart() const override { return m_session.count("gnome-shell") > 1; }
+    // Rarer (about one in 600 there), its XWayland stays in its first round trip to the
+    // shell, busy, while the shell's main loop runs on (gdb, 40 s into such a start); why
+    // is not found.
+    bool hungInItsStart() const override {
+        return m_session.count("gnome-shell") > 1 || m_xServerStuck;
+    }
     // The top bar's "Activities" keeps the overview's highlight for a moment after the
     // overview has closed: the tests' first screenshot must not catch it fading.
     QString ready() override {
