@@ -15,9 +15,9 @@
 
 // The popup on each desktop a user may have: sway, GNOME Shell and KWin, with Qt speaking
 // Wayland itself and X through XWayland, on one screen and on two (on sway and GNOME Shell
-// also two of different sizes), and on one screen without any pointer device; shown by the program
-// itself, and by a resident instance that runs in the session and to which the program hands its
-// popup.
+// also two of different sizes), and on one screen without any pointer device; shown by the
+// program itself, and by a resident instance that runs in the session and to which the
+// program hands its popup.
 
 namespace {
 
