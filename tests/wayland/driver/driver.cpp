@@ -125,8 +125,6 @@ QVariant propertyOf(const QDBusConnection& bus, const QString& service, const QS
 // shell's own interface. mutter makes the session's pointer and keyboard on their first use,
 // so a session that never moves the pointer has none.
 class GnomeDriver : public Driver {
-    static constexpr int setUpTimeoutMs = 50000;
-
 public:
     QString start(int screens) override {
         QDBusConnectionInterface* bus = m_bus.interface();
@@ -152,17 +150,12 @@ public:
         QDBusInterface remoteDesktop("org.gnome.Mutter.RemoteDesktop",
                                      "/org/gnome/Mutter/RemoteDesktop",
                                      "org.gnome.Mutter.RemoteDesktop", m_bus);
-        // On a busy machine the shell's names may be up well before it answers: once, in a
-        // whole test run with the desktops starting side by side, CreateSession got no reply
-        // within D-Bus's usual 25 s while the shell was still finishing its start.
-        remoteDesktop.setTimeout(setUpTimeoutMs);
         const QDBusReply<QDBusObjectPath> session = remoteDesktop.call("CreateSession");
         if (!session.isValid())
             return "no remote-desktop session: " + session.error().message();
         m_session = std::make_unique<QDBusInterface>(
             "org.gnome.Mutter.RemoteDesktop", session.value().path(),
             "org.gnome.Mutter.RemoteDesktop.Session", m_bus);
-        m_session->setTimeout(setUpTimeoutMs);
         const QString id =
             propertyOf(m_bus, "org.gnome.Mutter.RemoteDesktop", session.value().path(),
                        "org.gnome.Mutter.RemoteDesktop.Session", "SessionId")
@@ -170,14 +163,12 @@ public:
         // Absolute pointer positions are given on a screen cast's stream, one per screen.
         QDBusInterface screenCast("org.gnome.Mutter.ScreenCast", "/org/gnome/Mutter/ScreenCast",
                                   "org.gnome.Mutter.ScreenCast", m_bus);
-        screenCast.setTimeout(setUpTimeoutMs);
         const QDBusReply<QDBusObjectPath> cast =
             screenCast.call("CreateSession", QVariantMap{{"remote-desktop-session-id", id}});
         if (!cast.isValid())
             return "no screen-cast session: " + cast.error().message();
         QDBusInterface castSession("org.gnome.Mutter.ScreenCast", cast.value().path(),
                                    "org.gnome.Mutter.ScreenCast.Session", m_bus);
-        castSession.setTimeout(setUpTimeoutMs);
         std::vector<QString> streams;
         for (int screen = 0; screen < screens; ++screen) {
             const QDBusReply<QDBusObjectPath> stream = castSession.call(
