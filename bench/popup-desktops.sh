@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Time from starting `tarnello Werkzeuge` to the first frame of its menu as the desktop shows
 # it, on headless sway, GNOME Shell and KWin (the tests' desktops, tests/wayland), with the
-# pointer still since before every start, for Qt on its wayland platform and on xcb through
-# XWayland; without a resident instance, with one, and beside a trivial Qt window's first
-# frame (bench/window_floor.cpp) on the same desktop. Lists of 20 and 1000 entries; rounds in
-# an order that rotates from round to round; medians. GNOME's programs load Qt's GTK platform
-# theme, as a GNOME user's Qt does. Everything, the desktops included, runs as a user of the
-# bench's own. Method and figures: bench/README.md.
+# pointer still since before every start, for Qt on its wayland platform, asked for xcb, and
+# (on sway) on xcb where it cannot speak Wayland; without a resident instance, with one, and
+# beside a trivial Qt window's first frame (bench/window_floor.cpp) on the same desktop. Lists
+# of 20 and 1000 entries; rounds in an order that rotates from round to round; medians.
+# GNOME's programs load Qt's GTK platform theme, as a GNOME user's Qt does. Everything, the
+# desktops included, runs as a user of the bench's own. Method and figures: bench/README.md.
 #   bench/popup-desktops.sh [rounds] [desktops] [lists]
 #   (defaults: 20 rounds, "sway gnome kwin", "20 1000"; builds what it needs in BUILD_DIR,
 #   default build/)

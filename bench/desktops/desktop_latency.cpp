@@ -1,7 +1,7 @@
 // Times the start of a program to the first frame of its window on a headless desktop (sway,
 // GNOME Shell or KWin), as the compositor shows it, with the pointer still at (300, 200) since
-// before every start, for Qt on the wayland and the xcb platform; one line per run on
-// standard output:
+// before every start, for Qt on the wayland and the xcb platform (on sway also "xwayland":
+// on xcb where Qt cannot speak Wayland); one line per run on standard output:
 //   ENTRIES PLATFORM PROGRAM MS PEAK_KIB SHOT_MS SEEN
 // PROGRAM is "without" (`tarnello Werkzeuge` finding no resident instance), "with" (the same
 // while a resident instance runs) or "floor" (a trivial Qt window). MS ends at the start of
@@ -256,14 +256,18 @@ int main(int argc, char** argv) {
     QThread::msleep(500);
     Bench bench(session, *shot);
 
-    const QStringList platforms = {"wayland", "xcb"};
+    // On sway also X where Qt cannot speak Wayland, which takes XWayland's covers; on the
+    // other desktops that path is known not to find a still pointer soon.
+    QStringList platforms = {"wayland", "xcb"};
+    if (kind == Kind::Sway)
+        platforms.append("xwayland");
     for (const QString& dir : arguments.mid(5)) {
         const QString entries = QFileInfo(dir).fileName();
         std::vector<Program> programs;
         std::vector<pid_t> residents;
         for (const QString& platform : platforms) {
+            session.setPlatform(platform);
             QProcessEnvironment environment = session.environment();
-            environment.insert("QT_QPA_PLATFORM", platform);
             environment.insert("XDG_DATA_HOME", dir + "/data");
             if (theme != "-")
                 environment.insert("QT_QPA_PLATFORMTHEME", theme);

@@ -10,6 +10,9 @@
 // The display the program would show its windows on: the X display and the Wayland one,
 // as the environment names them, or the Windows session; empty when there is none.
 std::string currentDisplay();
+// The display of a process whose DISPLAY and WAYLAND_DISPLAY are `x11` and `wayland` (POSIX
+// only).
+std::string displayOf(const std::string& x11, const std::string& wayland);
 // The socket for `display` under `runtimeDir`; empty when either is empty (POSIX only).
 std::string residentSocketPath(const std::string& runtimeDir, const std::string& display);
 // The same for this process's runtime directory and display (on Windows: the pipe's name,

@@ -12,12 +12,14 @@ std::string variable(const char* name) {
 const char* const Directory = "/tarnello";
 } // namespace
 
-std::string currentDisplay() {
-    const std::string x11 = variable("DISPLAY");
-    const std::string wayland = variable("WAYLAND_DISPLAY");
+std::string displayOf(const std::string& x11, const std::string& wayland) {
     if (x11.empty() && wayland.empty())
         return {};
     return "x11=" + x11 + ",wayland=" + wayland;
+}
+
+std::string currentDisplay() {
+    return displayOf(variable("DISPLAY"), variable("WAYLAND_DISPLAY"));
 }
 
 std::string residentSocketPath(const std::string& runtimeDir, const std::string& display) {

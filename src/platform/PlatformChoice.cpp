@@ -4,17 +4,17 @@
 
 #include <QtGlobal>
 
-QByteArray platformForPointer(const QByteArray& requested, const QByteArray& desktops,
+QByteArray platformForPointer(const QByteArray& requested, const QByteArray& desktops, bool sway,
                               bool waylandSession) {
     if (!waylandSession || requested != "xcb" ||
-        !(namesDesktop(desktops, "KDE") || namesDesktop(desktops, "GNOME")))
+        !(sway || namesDesktop(desktops, "KDE") || namesDesktop(desktops, "GNOME")))
         return {};
     // X stays the fallback where Qt's Wayland plugin is missing.
     return "wayland;xcb";
 }
 
 PlatformChoice::PlatformChoice() : m_requested(qgetenv("QT_QPA_PLATFORM")) {
-    const QByteArray chosen = platformForPointer(m_requested, currentDesktops(),
+    const QByteArray chosen = platformForPointer(m_requested, currentDesktops(), onSway(),
                                                  qEnvironmentVariableIsSet("WAYLAND_DISPLAY"));
     if (chosen.isEmpty())
         return;

@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 
-// The Qt platform for a session where the one asked for cannot tell where a pointer is that
-// has not moved since the program started: XWayland on KWin never learns it, and on GNOME
-// Shell it learns it late or not at all and never on a second screen, while both tell a
-// Wayland window. Returns the platform list to use instead, or nothing to keep
-// `requested` (the value of QT_QPA_PLATFORM). `desktops` is XDG_CURRENT_DESKTOP.
-QByteArray platformForPointer(const QByteArray& requested, const QByteArray& desktops,
+// The Qt platform for a session where the one asked for cannot tell soon where a pointer is
+// that has not moved since the program started: XWayland on KWin never learns it, on GNOME
+// Shell it learns it late or not at all and never on a second screen, and on sway its first
+// report may be a stale place that only a wait for a better one tells from the right one,
+// while all three tell a Wayland window at once. Returns the platform list to use instead,
+// or nothing to keep `requested` (the value of QT_QPA_PLATFORM). `desktops` is
+// XDG_CURRENT_DESKTOP, which sway leaves unset.
+QByteArray platformForPointer(const QByteArray& requested, const QByteArray& desktops, bool sway,
                               bool waylandSession);
 
 // Puts platformForPointer's choice in place for the application object that is created while

@@ -6,30 +6,34 @@
 
 namespace {
 
-TEST(PlatformForPointer, TakesWaylandOverXOnlyOnAKdeOrGnomeWaylandSession) {
+TEST(PlatformForPointer, TakesWaylandOverXOnlyOnAKdeGnomeOrSwayWaylandSession) {
     const struct {
         const char* requested;
         const char* desktops;
+        bool sway;
         bool wayland;
         const char* chosen;
     } cases[] = {
-        {"xcb", "KDE", true, "wayland;xcb"},
-        {"xcb", "X-Custom:KDE", true, "wayland;xcb"},
-        {"xcb", "GNOME", true, "wayland;xcb"},
-        {"xcb", "ubuntu:GNOME", true, "wayland;xcb"},
-        // A plain X session keeps X, and so do the desktops whose XWayland does learn it.
-        {"xcb", "KDE", false, ""},
-        {"xcb", "GNOME", false, ""},
-        {"xcb", "sway", true, ""},
-        {"xcb", "KDEX", true, ""},
+        {"xcb", "KDE", false, true, "wayland;xcb"},
+        {"xcb", "X-Custom:KDE", false, true, "wayland;xcb"},
+        {"xcb", "GNOME", false, true, "wayland;xcb"},
+        {"xcb", "ubuntu:GNOME", false, true, "wayland;xcb"},
+        {"xcb", "", true, true, "wayland;xcb"},
+        // A plain X session keeps X, and so do other desktops, whose XWayland is not known.
+        {"xcb", "KDE", false, false, ""},
+        {"xcb", "GNOME", false, false, ""},
+        {"xcb", "", true, false, ""},
+        {"xcb", "KDEX", false, true, ""},
         // Qt chooses Wayland there by itself, and a choice of another platform stands.
-        {"", "KDE", true, ""},
-        {"wayland", "KDE", true, ""},
-        {"offscreen", "KDE", true, ""},
+        {"", "KDE", false, true, ""},
+        {"wayland", "", true, true, ""},
+        {"offscreen", "KDE", false, true, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platformForPointer(c.requested, c.desktops, c.wayland), QByteArray(c.chosen))
-            << c.requested << " on " << c.desktops << (c.wayland ? " (Wayland)" : " (X11)");
+        EXPECT_EQ(platformForPointer(c.requested, c.desktops, c.sway, c.wayland),
+                  QByteArray(c.chosen))
+            << c.requested << " on " << c.desktops << (c.sway ? " sway" : "")
+            << (c.wayland ? " (Wayland)" : " (X11)");
 }
 
 // The programs started from the menu get the platform the user asked for, not ours.

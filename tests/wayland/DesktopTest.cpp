@@ -14,10 +14,10 @@
 #include <vector>
 
 // The popup on each desktop a user may have: sway, GNOME Shell and KWin, with Qt speaking
-// Wayland itself and X through XWayland, on one screen and on two (on sway and GNOME Shell
-// also two of different sizes), and on one screen without any pointer device; shown by the
-// program itself, and by a resident instance that runs in the session and to which the
-// program hands its popup.
+// Wayland itself and asked for X through XWayland (on sway also on X for want of Qt's
+// Wayland plugin), on one screen and on two (on sway and GNOME Shell also two of different
+// sizes), and on one screen without any pointer device; shown by the program itself, and by
+// a resident instance that runs in the session and to which the program hands its popup.
 
 namespace {
 
@@ -349,9 +349,8 @@ TEST_P(DesktopWithoutPointer, TheMenuOpensInTheMiddleOfTheScreenAndTakesTheKeybo
         GTEST_SKIP() << "known gap: " << why;
     const QRect menu = startMenu(std::nullopt);
     ASSERT_FALSE(menu.isEmpty()) << "no menu came";
-    // The XWayland of KWin and GNOME Shell never learns where a still pointer is, or learns
-    // it late, so there the program speaks Wayland even when asked for X.
-    if (GetParam().platform == std::string("xcb") && GetParam().kind == Kind::Sway)
+    // Asked for X, the program speaks Wayland on all three desktops.
+    if (GetParam().platform == std::string("xwayland"))
         EXPECT_TRUE(near(menu.topLeft(), QPoint(640, 512)))
             << "menu at " << menu.x() << "," << menu.y();
     else if (GetParam().kind == Kind::GnomeShell)
@@ -369,18 +368,27 @@ TEST_P(DesktopWithoutPointer, TheMenuOpensInTheMiddleOfTheScreenAndTakesTheKeybo
     expectTheDesktopAsBefore();
 }
 
+// Qt on Wayland, asked for X, and on X where Qt cannot speak Wayland. That last is known to
+// place the menu right only on sway: on the other desktops XWayland does not learn a still
+// pointer soon, if at all.
+std::vector<const char*> platformsOn(Kind kind) {
+    if (kind == Kind::Sway)
+        return {"wayland", "xcb", "xwayland"};
+    return {"wayland", "xcb"};
+}
+
 std::vector<Setup> setups(bool pointer) {
     std::vector<Setup> setups;
     for (Kind kind : {Kind::Sway, Kind::GnomeShell, Kind::Kwin})
         for (int screens : pointer ? std::vector{1, 2} : std::vector{1})
-            for (const char* platform : {"wayland", "xcb"})
+            for (const char* platform : platformsOn(kind))
                 for (bool resident : {false, true})
                     setups.push_back({kind, screens, pointer, platform, resident});
     // The one cover of sway and GNOME Shell over several screens takes the size of the screen
     // it opens on. KWin's virtual screens all have one size.
     if (pointer)
         for (Kind kind : {Kind::Sway, Kind::GnomeShell})
-            for (const char* platform : {"wayland", "xcb"})
+            for (const char* platform : platformsOn(kind))
                 for (bool resident : {false, true})
                     setups.push_back({kind, 2, true, platform, resident, true});
     return setups;

@@ -58,7 +58,7 @@ TEST_P(WaylandEditor, OpensItsAboutDialogFromTheWindowMenuAndEndsWithItsWindow) 
     EXPECT_EQ(sandbox.finish(10000), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Platforms, WaylandEditor, ::testing::Values("wayland", "xcb"),
+INSTANTIATE_TEST_SUITE_P(Platforms, WaylandEditor, ::testing::Values("wayland", "xwayland"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace

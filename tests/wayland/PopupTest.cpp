@@ -9,7 +9,7 @@
 namespace {
 
 // The popup on a Wayland desktop, with Qt speaking Wayland itself and with Qt speaking X
-// through XWayland.
+// through XWayland, as it must where it cannot speak Wayland.
 class WaylandPopup : public ::testing::TestWithParam<const char*> {
 protected:
     explicit WaylandPopup(WaylandSession::Options options = {}) : session(options) {}
@@ -98,7 +98,7 @@ protected:
 // its screen, where it reports it, and the menu's corner is there.
 TEST_P(WithoutPointer, TheMenuOpensInTheMiddleOfTheScreenAndTakesTheKeyboard) {
     const QRect menu = startMenu(std::nullopt);
-    if (GetParam() == std::string("xcb"))
+    if (GetParam() == std::string("xwayland"))
         EXPECT_EQ(menu.topLeft(), QPoint(640, 512));
     else
         EXPECT_EQ(menu.center(), QPoint(639, 511));
@@ -124,7 +124,7 @@ TEST_P(TwoScreens, TheMenuOpensAtThePointerOnEitherScreen) {
     }
 }
 
-const auto platforms = ::testing::Values("wayland", "xcb");
+const auto platforms = ::testing::Values("wayland", "xwayland");
 const auto platformName = [](const auto& info) {
     return std::string(info.param);
 };

@@ -4,8 +4,8 @@
 #include "Sandbox.h"
 #include "handoff/LocalSocket.h"
 #include "handoff/QtPart.h"
+#include "handoff/ResidentPath.h"
 
-#include <QDir>
 #include <QFile>
 #include <poll.h>
 #include <sys/socket.h>
@@ -43,9 +43,12 @@ ResidentInstance::~ResidentInstance() {
 }
 
 QString ResidentInstance::socketPath() const {
-    const QDir dir(m_desktop.environment().value("XDG_RUNTIME_DIR") + "/tarnello");
-    const QStringList sockets = dir.entryList({"resident-*"}, QDir::System);
-    return sockets.isEmpty() ? QString() : dir.filePath(sockets.first());
+    // Instances of earlier cases, on other displays, may have left theirs.
+    const auto env = m_desktop.environment();
+    const QString path = QString::fromStdString(residentSocketPath(
+        env.value("XDG_RUNTIME_DIR").toStdString(),
+        displayOf(env.value("DISPLAY").toStdString(), env.value("WAYLAND_DISPLAY").toStdString())));
+    return QFile::exists(path) ? path : QString();
 }
 
 QString ResidentInstance::start() {

@@ -71,9 +71,13 @@ WaylandSession::~WaylandSession() = default;
 QProcessEnvironment WaylandSession::environment() const {
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_SESSION_TYPE", "wayland");
-    env.insert("QT_QPA_PLATFORM", m_platform);
+    env.insert("QT_QPA_PLATFORM", m_platform == "xwayland" ? QStringLiteral("xcb") : m_platform);
     if (m_compositor)
         env.insert(m_compositor->environment());
+    // As where Qt's Wayland plugin is missing: a Wayland session, in which the program's Wayland
+    // connection fails.
+    if (m_platform == "xwayland")
+        env.insert("WAYLAND_DISPLAY", "no-wayland-for-qt");
     return env;
 }
 

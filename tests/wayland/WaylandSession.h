@@ -39,8 +39,8 @@ public:
     // Empty when the session runs, else what is missing.
     const QString& failure() const { return m_failure; }
     const Options& options() const { return m_options; }
-    // Programs started with this environment speak Wayland; with `xcb` they go through
-    // XWayland.
+    // Programs started with this environment speak Wayland; with `xcb` they are asked to go
+    // through XWayland, and with `xwayland` they must: their Wayland connection fails.
     QProcessEnvironment environment() const override;
     void setPlatform(const QString& platform) { m_platform = platform; }
     // Each screen's place, left to right.
