@@ -2,7 +2,34 @@
 
 #include "platform/CurrentDesktop.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <QtGlobal>
+#include <functional>
+#include <utility>
+
+namespace {
+
+const char* const Platform = "QT_QPA_PLATFORM";
+const char* const NoDecorations = "QT_WAYLAND_DISABLE_WINDOWDECORATION";
+
+// Calls `then` once, when any window of the application is first exposed.
+class FirstExposure : public QObject {
+public:
+    explicit FirstExposure(std::function<void()> then) : m_then(std::move(then)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Expose && m_then)
+            std::exchange(m_then, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+} // namespace
 
 QByteArray platformForPointer(const QByteArray& requested, const QByteArray& desktops, bool sway,
                               bool waylandSession) {
@@ -13,22 +40,47 @@ QByteArray platformForPointer(const QByteArray& requested, const QByteArray& des
     return "wayland;xcb";
 }
 
-PlatformChoice::PlatformChoice() : m_requested(qgetenv("QT_QPA_PLATFORM")) {
-    const QByteArray chosen = platformForPointer(m_requested, currentDesktops(), onSway(),
-                                                 qEnvironmentVariableIsSet("WAYLAND_DISPLAY"));
-    if (chosen.isEmpty())
-        return;
-    qputenv("QT_QPA_PLATFORM", chosen);
-    m_changed = true;
+bool compositorDecorates(const QByteArray& desktops, bool sway, bool waylandSession) {
+    return waylandSession && (sway || namesDesktop(desktops, "KDE"));
+}
+
+PlatformChoice::PlatformChoice() : m_requested(qgetenv(Platform)) {
+    const QByteArray desktops = currentDesktops();
+    const bool sway = onSway();
+    const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    const QByteArray chosen = platformForPointer(m_requested, desktops, sway, wayland);
+    if (!chosen.isEmpty()) {
+        qputenv(Platform, chosen);
+        m_platformChanged = true;
+    }
+    // A choice the user made stands.
+    if (compositorDecorates(desktops, sway, wayland) && !qEnvironmentVariableIsSet(NoDecorations)) {
+        qputenv(NoDecorations, "1");
+        m_decorationsChanged = true;
+    }
 }
 
 PlatformChoice::~PlatformChoice() {
-    restore();
+    if (m_platformChanged)
+        qputenv(Platform, m_requested);
+    restoreDecorations();
 }
 
 void PlatformChoice::restore() {
-    if (!m_changed)
+    if (m_platformChanged) {
+        qputenv(Platform, m_requested);
+        m_platformChanged = false;
+    }
+    // Qt reads the choice as it shows its first window, before that is exposed.
+    if (m_decorationsChanged && QCoreApplication::instance() && !m_firstWindow) {
+        m_firstWindow = std::make_unique<FirstExposure>([this] { restoreDecorations(); });
+        QCoreApplication::instance()->installEventFilter(m_firstWindow.get());
+    }
+}
+
+void PlatformChoice::restoreDecorations() {
+    if (!m_decorationsChanged)
         return;
-    qputenv("QT_QPA_PLATFORM", m_requested);
-    m_changed = false;
+    qunsetenv(NoDecorations);
+    m_decorationsChanged = false;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <memory>
+
+class QObject;
 
 // The Qt platform for a session where the one asked for cannot tell soon where a pointer is
 // that has not moved since the program started: XWayland on KWin never learns it, on GNOME
@@ -12,9 +15,17 @@
 QByteArray platformForPointer(const QByteArray& requested, const QByteArray& desktops, bool sway,
                               bool waylandSession);
 
-// Puts platformForPointer's choice in place for the application object that is created while
-// this lives, and gives the environment back once that exists (restore) or at the latest on
-// destruction, so that the programs started from the menu see what the user set.
+// Whether the session's compositor draws the windows' decorations itself, which Qt asks it to
+// where it can (sway and KWin do; GNOME Shell leaves them to the program). Qt's Wayland
+// plugin loads the whole EGL stack, some 20 ms before a first frame and 50 MiB, the first time
+// it asks whether it may draw decorations of its own, even for a frameless window; where the
+// compositor draws them, Qt would never draw any, and it is told so.
+bool compositorDecorates(const QByteArray& desktops, bool sway, bool waylandSession);
+
+// Puts platformForPointer's and compositorDecorates' choices in place for the application
+// object that is created while this lives, and gives the environment back (restore) once
+// that exists and Qt has read them, or at the latest on destruction, so that the programs
+// started from the menu see what the user set.
 class PlatformChoice {
 public:
     PlatformChoice();
@@ -22,9 +33,15 @@ public:
     PlatformChoice(const PlatformChoice&) = delete;
     PlatformChoice& operator=(const PlatformChoice&) = delete;
 
+    // QT_QPA_PLATFORM at once; Qt's decorations once a first window has been shown, when Qt
+    // has read the choice.
     void restore();
 
 private:
-    bool m_changed = false;
+    void restoreDecorations();
+
+    bool m_platformChanged = false;
+    bool m_decorationsChanged = false;
     QByteArray m_requested;
+    std::unique_ptr<QObject> m_firstWindow;
 };
