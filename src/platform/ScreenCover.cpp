@@ -68,27 +68,35 @@ public:
 
     Cover(QScreen* screen, CoverLayout layout, Seen seen)
         : QWidget(nullptr, Qt::FramelessWindowHint), m_layout(layout), m_seen(std::move(seen)) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setMouseTracking(true);
-        // Qt loads the cursor theme when the pointer first enters one of the program's
-        // Wayland windows, before it passes the entry on: the menu would wait for it. Until a
-        // window sets a picture the compositor shows its own (sway) or none (GNOME Shell,
-        // which so hid the pointer while Qt loaded the theme), and the theme's arrow comes
-        // once the menu is on the screen. A resident instance has the theme from its first
-        // menu on.
-        if (speaksWayland() && !s_cursorThemeLoaded)
-            setCursor(Qt::BlankCursor);
-        setWindowTitle(QStringLiteral(" "));
+        makeInvisible();
         setScreen(screen);
         setGeometry(screen->geometry());
         // A maximized window takes the size that the compositor gives it.
         if (layout != CoverLayout::WorkArea)
             setFixedSize(screen->geometry().size());
     }
+
+    // A popup over the whole of `under`, which is on the screen. GNOME Shell grows every new
+    // normal window from a small one as it opens it, the menu inside with it, and finds the
+    // window under a still pointer only once the growing one has reached it; it opens a popup
+    // as it is, at once and where it belongs.
+    Cover(Cover& under, Seen seen)
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), m_layout(under.m_layout),
+          m_seen(std::move(seen)), m_popup(true) {
+        makeInvisible();
+        create();
+        windowHandle()->setTransientParent(under.windowHandle());
+        setGeometry(under.geometry());
+        setFixedSize(under.size());
+    }
     QPointer<QMenu> menu;
 
     void showAsLaidOut() {
+        if (m_popup) {
+            show();
+            windowHandle()->installEventFilter(this);
+            return;
+        }
         switch (m_layout) {
         case CoverLayout::Floating:
         case CoverLayout::FloatingOnFocus:
@@ -108,6 +116,9 @@ public:
     // pointer anew only when a window's geometry changes, not when a new one appears; a
     // transparent cover changing its height shows nothing.
     void nudge(bool shorter) {
+        // A popup changes its size only by being placed anew; its window's nudges do for it.
+        if (m_popup)
+            return;
         if (m_layout != CoverLayout::WorkArea) {
             const QSize full = screen()->geometry().size();
             setFixedSize(shorter ? full - QSize(0, 1) : full);
@@ -172,9 +183,25 @@ protected:
     }
 
 private:
+    void makeInvisible() {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setMouseTracking(true);
+        // Qt loads the cursor theme when the pointer first enters one of the program's
+        // Wayland windows, before it passes the entry on: the menu would wait for it. Until a
+        // window sets a picture the compositor shows its own (sway) or none (GNOME Shell,
+        // which so hid the pointer while Qt loaded the theme), and the theme's arrow comes
+        // once the menu is on the screen. A resident instance has the theme from its first
+        // menu on.
+        if (speaksWayland() && !s_cursorThemeLoaded)
+            setCursor(Qt::BlankCursor);
+        setWindowTitle(QStringLiteral(" "));
+    }
+
     static inline bool s_cursorThemeLoaded = false;
     CoverLayout m_layout;
     Seen m_seen;
+    bool m_popup = false;
     QSize m_full;
 };
 
@@ -223,25 +250,26 @@ ScreenCover::ScreenCover() {
             swayFocus = found != screens.end() ? *found : nullptr;
         }
     }
-    const CoverLayout layout =
-        coverLayout(speaksWayland(), sizes, currentDesktops(), sway, swayFocus != nullptr);
+    m_layout = coverLayout(speaksWayland(), sizes, currentDesktops(), sway, swayFocus != nullptr);
     // The compositor chooses the screen of a single cover.
-    if (layout == CoverLayout::WorkArea)
+    if (m_layout == CoverLayout::WorkArea)
         screens = screens.mid(0, 1);
-    else if (layout == CoverLayout::FloatingOnFocus)
+    else if (m_layout == CoverLayout::FloatingOnFocus)
         screens = {swayFocus ? swayFocus : screens.first()};
-    for (QScreen* screen : screens) {
-        m_covers.push_back(
-            std::make_unique<Cover>(screen, layout, [this](Cover* cover, QPoint at, bool certain) {
-                if (m_certain)
-                    return;
-                m_entered = cover;
-                m_pointer = at;
-                m_certain = certain;
-            }));
-    }
+    for (QScreen* screen : screens)
+        m_covers.push_back(std::make_unique<Cover>(screen, m_layout, seen()));
     for (auto& cover : m_covers)
         cover->showAsLaidOut();
+}
+
+std::function<void(ScreenCover::Cover*, QPoint, bool)> ScreenCover::seen() {
+    return [this](Cover* cover, QPoint at, bool certain) {
+        if (m_certain)
+            return;
+        m_entered = cover;
+        m_pointer = at;
+        m_certain = certain;
+    };
 }
 
 ScreenCover::~ScreenCover() = default;
@@ -262,6 +290,12 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs) {
     const bool nudging = speaksWayland();
     int nudges = 0;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        // The maximized cover's popup, once the cover is there to hold it.
+        if (m_layout == CoverLayout::WorkArea && m_covers.size() == 1 &&
+            m_covers.front()->windowHandle()->isExposed()) {
+            m_covers.push_back(std::make_unique<Cover>(*m_covers.front(), seen()));
+            m_covers.back()->showAsLaidOut();
+        }
         // XWayland moves its pointer to the true place only once the compositor has put the
         // cover on the screen, which it does together with giving it the keyboard: the wait
         // for a better position than the first starts then, however long the start took.
@@ -310,6 +344,10 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs) {
 }
 
 ScreenCover::Cover* ScreenCover::chosen() const {
+    // The maximized cover's popup lies right over it, and GNOME Shell may still be growing
+    // the cover.
+    if (m_layout == CoverLayout::WorkArea && m_covers.size() > 1)
+        return m_covers.back().get();
     if (m_entered)
         return m_entered;
     for (auto& cover : m_covers)

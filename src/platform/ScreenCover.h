@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,7 +27,7 @@ QPoint menuOrigin(std::optional<QPoint> pointer, const QRect& area, const QSize&
 // on each screen, the only way a Wayland program can ask for a window on a given screen.
 // WorkArea: one maximized window, which GNOME Shell opens on the screen the pointer is on and
 // keeps out of its top bar, where full-screen windows would hide the bar and a floating one
-// would reach below the screen.
+// would reach below the screen; with a popup of the same size over it, which holds the menu.
 enum class CoverLayout { Floating, FloatingOnFocus, FullScreen, WorkArea };
 
 // The layout for a program that speaks Wayland itself or not, with screens of the sizes
@@ -66,7 +67,10 @@ public:
 private:
     class Cover;
     Cover* chosen() const;
+    // What a cover calls with each pointer position it sees.
+    std::function<void(Cover*, QPoint, bool certain)> seen();
 
+    CoverLayout m_layout = CoverLayout::Floating;
     std::vector<std::unique_ptr<Cover>> m_covers;
     Cover* m_entered = nullptr;
     QPoint m_pointer;
