@@ -91,6 +91,8 @@ public:
     }
     QPointer<QMenu> menu;
 
+    bool isPopup() const { return m_popup; }
+
     void showAsLaidOut() {
         if (m_popup) {
             show();
@@ -307,8 +309,10 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs) {
             loop.quit();
             return;
         }
+        // The covers of the screens; a popup, which GNOME Shell may turn down, adds to them.
         const bool allShown = std::all_of(m_covers.begin(), m_covers.end(), [](auto& cover) {
-            return cover->windowHandle() && cover->windowHandle()->isExposed();
+            return cover->isPopup() ||
+                   (cover->windowHandle() && cover->windowHandle()->isExposed());
         });
         if (!allShown)
             return;
@@ -346,7 +350,8 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs) {
 ScreenCover::Cover* ScreenCover::chosen() const {
     // The maximized cover's popup lies right over it, and GNOME Shell may still be growing
     // the cover.
-    if (m_layout == CoverLayout::WorkArea && m_covers.size() > 1)
+    if (m_layout == CoverLayout::WorkArea && m_covers.size() > 1 &&
+        m_covers.back()->windowHandle()->isExposed())
         return m_covers.back().get();
     if (m_entered)
         return m_entered;
