@@ -79,7 +79,8 @@ public:
     // A popup over the whole of `under`, which is on the screen. GNOME Shell grows every new
     // normal window from a small one as it opens it, the menu inside with it, and finds the
     // window under a still pointer only once the growing one has reached it; it opens a popup
-    // as it is, at once and where it belongs.
+    // as it is, at once and where it belongs. Qt opens a tooltip with a parent as a Wayland
+    // popup without a grab, which would need an input event that the program has not had.
     Cover(Cover& under, Seen seen)
         : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), m_layout(under.m_layout),
           m_seen(std::move(seen)), m_popup(true) {
@@ -118,7 +119,8 @@ public:
     // pointer anew only when a window's geometry changes, not when a new one appears; a
     // transparent cover changing its height shows nothing.
     void nudge(bool shorter) {
-        // A popup changes its size only by being placed anew; its window's nudges do for it.
+        // The nudges of the window under it make GNOME Shell look again; a popup would change
+        // its size only by being placed anew.
         if (m_popup)
             return;
         if (m_layout != CoverLayout::WorkArea) {
