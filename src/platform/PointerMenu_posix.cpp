@@ -1,7 +1,9 @@
 #include "platform/PointerMenu.h"
 #include "platform/ScreenCover.h"
 
+#include <QAction>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -31,6 +33,12 @@ void execAtPointer(QMenu& menu) {
         return;
     }
     ScreenCover cover;
-    cover.waitForPointer(pointerGraceMs, pointerSettleMs);
+    // The first texts Qt lays out ready its fonts, some 4 ms that would otherwise come after
+    // the pointer's report.
+    cover.waitForPointer(pointerGraceMs, pointerSettleMs, [&menu] {
+        const QFontMetrics metrics(menu.font());
+        for (const QAction* action : menu.actions())
+            metrics.horizontalAdvance(action->text());
+    });
     cover.exec(menu);
 }

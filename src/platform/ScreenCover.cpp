@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 // Whether Qt speaks Wayland itself, as opposed to X through XWayland.
@@ -278,7 +279,8 @@ std::function<void(ScreenCover::Cover*, QPoint, bool)> ScreenCover::seen() {
 
 ScreenCover::~ScreenCover() = default;
 
-std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs) {
+std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs,
+                                                  const std::function<void()>& meanwhile) {
     QEventLoop loop;
     QTimer poll;
     QElapsedTimer shown;
@@ -318,9 +320,11 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs) {
         });
         if (!allShown)
             return;
-        if (!shown.isValid())
+        if (!shown.isValid()) {
             shown.start();
-        else if (shown.elapsed() >= graceMs)
+            if (meanwhile)
+                meanwhile();
+        } else if (shown.elapsed() >= graceMs)
             loop.quit();
         if (nudging && !m_entered && shown.elapsed() >= nudges * nudgeMs) {
             ++nudges;
@@ -340,9 +344,7 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs) {
     frames.start(16);
     if (!m_covers.empty())
         loop.exec();
-    if (nudges % 2)
-        for (auto& cover : m_covers)
-            cover->nudge(false);
+    m_nudged = nudges % 2;
     m_certain = true;
     if (!m_entered)
         return std::nullopt;
@@ -391,6 +393,11 @@ void ScreenCover::exec(QMenu& menu) {
     menu.show();
     menu.raise();
     menu.setFocus(Qt::PopupFocusReason);
+    // In the same frame as the menu: a frame of its own would hold the menu's back until the
+    // compositor has shown it.
+    if (std::exchange(m_nudged, false))
+        for (auto& each : m_covers)
+            each->nudge(false);
     loop.exec();
     menu.hide();
     menu.setParent(parent, flags);

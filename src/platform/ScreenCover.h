@@ -56,8 +56,10 @@ public:
     // one, or after `graceMs` where no cover gets the keyboard; with no sighting at all it
     // gives up once every cover has been on the screen for `graceMs` (no pointer over any
     // screen). Returns the pointer's position, if any, in the coordinates of the cover it is
-    // on.
-    std::optional<QPoint> waitForPointer(int graceMs, int settleMs);
+    // on. `meanwhile` runs once every cover is on the screen, while the compositor has yet to
+    // tell where the pointer is: what the menu needs done is better done then than after.
+    std::optional<QPoint> waitForPointer(int graceMs, int settleMs,
+                                         const std::function<void()>& meanwhile = {});
 
     // Shows `menu` inside the cover the pointer is on (else the one with the keyboard), with
     // its top-left corner at the pointer or centred, and returns when it has closed. A click
@@ -76,4 +78,6 @@ private:
     QPoint m_pointer;
     // Once set, later pointer positions no longer move the menu.
     bool m_certain = false;
+    // The covers are one pixel short of their size, from the last nudge of the wait.
+    bool m_nudged = false;
 };
