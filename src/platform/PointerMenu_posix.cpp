@@ -33,12 +33,12 @@ void execAtPointer(QMenu& menu) {
         return;
     }
     ScreenCover cover;
-    // The first texts Qt lays out ready its fonts, some 4 ms that would otherwise come after
-    // the pointer's report.
+    // The first text Qt lays out readies its fonts, some 4 ms that would otherwise come after
+    // the pointer's report; the menu's own texts are left for it to lay out, as a long list
+    // would hold up the report.
     cover.waitForPointer(pointerGraceMs, pointerSettleMs, [&menu] {
-        const QFontMetrics metrics(menu.font());
-        for (const QAction* action : menu.actions())
-            metrics.horizontalAdvance(action->text());
+        if (!menu.actions().isEmpty())
+            QFontMetrics(menu.font()).horizontalAdvance(menu.actions().constFirst()->text());
     });
     cover.exec(menu);
 }
