@@ -98,20 +98,19 @@ public:
     void showAsLaidOut() {
         if (m_popup) {
             show();
-            windowHandle()->installEventFilter(this);
-            return;
-        }
-        switch (m_layout) {
-        case CoverLayout::Floating:
-        case CoverLayout::FloatingOnFocus:
-            show();
-            break;
-        case CoverLayout::FullScreen:
-            showFullScreen();
-            break;
-        case CoverLayout::WorkArea:
-            showMaximized();
-            break;
+        } else {
+            switch (m_layout) {
+            case CoverLayout::Floating:
+            case CoverLayout::FloatingOnFocus:
+                show();
+                break;
+            case CoverLayout::FullScreen:
+                showFullScreen();
+                break;
+            case CoverLayout::WorkArea:
+                showMaximized();
+                break;
+            }
         }
         windowHandle()->installEventFilter(this);
     }
@@ -288,10 +287,9 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs,
     // A Wayland compositor may tell a window of the pointer only when the pointer moves or the
     // windows under it change. Covers that are no X windows (whose X server knows the pointer)
     // change their height back and forth until the pointer shows itself; a full-screen window
-    // may be smaller than its screen. Every frame: GNOME Shell grows a new window from a
-    // small one as it opens it and looks for the window under the pointer only after such
-    // a change, so the first change after the growing cover has reached the pointer brings
-    // the report.
+    // may be smaller than its screen. Every frame: GNOME Shell looks for the window under the
+    // pointer only after such a change, so the first change after the popup over its cover
+    // is on the screen brings the report.
     constexpr int nudgeMs = 16;
     const bool nudging = speaksWayland();
     int nudges = 0;
