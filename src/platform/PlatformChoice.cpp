@@ -61,21 +61,24 @@ PlatformChoice::PlatformChoice() : m_requested(qgetenv(Platform)) {
 }
 
 PlatformChoice::~PlatformChoice() {
-    if (m_platformChanged)
-        qputenv(Platform, m_requested);
+    restorePlatform();
     restoreDecorations();
 }
 
 void PlatformChoice::restore() {
-    if (m_platformChanged) {
-        qputenv(Platform, m_requested);
-        m_platformChanged = false;
-    }
+    restorePlatform();
     // Qt reads the choice as it shows its first window, before that is exposed.
     if (m_decorationsChanged && QCoreApplication::instance() && !m_firstWindow) {
         m_firstWindow = std::make_unique<FirstExposure>([this] { restoreDecorations(); });
         QCoreApplication::instance()->installEventFilter(m_firstWindow.get());
     }
+}
+
+void PlatformChoice::restorePlatform() {
+    if (!m_platformChanged)
+        return;
+    qputenv(Platform, m_requested);
+    m_platformChanged = false;
 }
 
 void PlatformChoice::restoreDecorations() {

@@ -38,6 +38,7 @@ public:
     void restore();
 
 private:
+    void restorePlatform();
     void restoreDecorations();
 
     bool m_platformChanged = false;

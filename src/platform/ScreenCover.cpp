@@ -295,7 +295,7 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs,
     int nudges = 0;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         // The maximized cover's popup, once the cover is there to hold it.
-        if (m_layout == CoverLayout::WorkArea && m_covers.size() == 1 &&
+        if (m_layout == CoverLayout::WorkArea && !popup() &&
             m_covers.front()->windowHandle()->isExposed()) {
             m_covers.push_back(std::make_unique<Cover>(*m_covers.front(), seen()));
             m_covers.back()->showAsLaidOut();
@@ -349,12 +349,15 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs,
     return m_pointer;
 }
 
+ScreenCover::Cover* ScreenCover::popup() const {
+    return !m_covers.empty() && m_covers.back()->isPopup() ? m_covers.back().get() : nullptr;
+}
+
 ScreenCover::Cover* ScreenCover::chosen() const {
     // The maximized cover's popup lies right over it, and GNOME Shell may still be growing
     // the cover.
-    if (m_layout == CoverLayout::WorkArea && m_covers.size() > 1 &&
-        m_covers.back()->windowHandle()->isExposed())
-        return m_covers.back().get();
+    if (Cover* over = popup(); over && over->windowHandle()->isExposed())
+        return over;
     if (m_entered)
         return m_entered;
     for (auto& cover : m_covers)

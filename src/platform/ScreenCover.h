@@ -69,6 +69,8 @@ public:
 private:
     class Cover;
     Cover* chosen() const;
+    // The popup over the maximized cover, once there is one.
+    Cover* popup() const;
     // What a cover calls with each pointer position it sees.
     std::function<void(Cover*, QPoint, bool certain)> seen();
 

@@ -33,6 +33,18 @@ QStringList membersOf(qint64 group) {
     return members;
 }
 
+// The members of `group` whose program is named `name`.
+QStringList membersNamed(qint64 group, const QString& name) {
+    QStringList named;
+    for (const QString& pid : membersOf(group)) {
+        QString each;
+        groupOf(pid, &each);
+        if (each == name)
+            named.append(pid);
+    }
+    return named;
+}
+
 } // namespace
 
 void ProcessGroup::start(const QStringList& command, const QString& log) {
@@ -44,11 +56,7 @@ void ProcessGroup::start(const QStringList& command, const QString& log) {
 }
 
 QStringList ProcessGroup::member(const QString& name) const {
-    for (const QString& pid : membersOf(m_id)) {
-        QString found;
-        groupOf(pid, &found);
-        if (found != name)
-            continue;
+    for (const QString& pid : membersNamed(m_id, name)) {
         QFile file("/proc/" + pid + "/cmdline");
         if (!file.open(QIODevice::ReadOnly))
             continue;
@@ -62,13 +70,7 @@ QStringList ProcessGroup::member(const QString& name) const {
 }
 
 int ProcessGroup::count(const QString& name) const {
-    int found = 0;
-    for (const QString& pid : membersOf(m_id)) {
-        QString each;
-        groupOf(pid, &each);
-        found += each == name;
-    }
-    return found;
+    return static_cast<int>(membersNamed(m_id, name).size());
 }
 
 void ProcessGroup::stop() {
