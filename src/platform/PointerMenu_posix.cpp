@@ -1,9 +1,7 @@
 #include "platform/PointerMenu.h"
 #include "platform/ScreenCover.h"
 
-#include <QAction>
 #include <QCursor>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -33,12 +31,8 @@ void execAtPointer(QMenu& menu) {
         return;
     }
     ScreenCover cover;
-    // The first text Qt lays out readies its fonts, some 4 ms that would otherwise come after
-    // the pointer's report; the menu's own texts are left for it to lay out, as a long list
-    // would hold up the report.
-    cover.waitForPointer(pointerGraceMs, pointerSettleMs, [&menu] {
-        if (!menu.actions().isEmpty())
-            QFontMetrics(menu.font()).horizontalAdvance(menu.actions().constFirst()->text());
-    });
+    // A long list takes milliseconds to lay out: while the compositor has yet to report the
+    // pointer they cost nothing.
+    cover.waitForPointer(pointerGraceMs, pointerSettleMs, [&] { cover.layOut(menu); });
     cover.exec(menu);
 }

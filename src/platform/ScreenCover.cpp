@@ -3,6 +3,7 @@
 #include "platform/CurrentDesktop.h"
 #include "platform/SwayIpc.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEnterEvent>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -94,6 +96,9 @@ public:
     QPointer<QMenu> menu;
 
     bool isPopup() const { return m_popup; }
+    // Whether it has painted its first frame, which Qt sends to the compositor as its event
+    // loop next sets out to wait.
+    bool hasFramed() const { return m_framed; }
 
     void showAsLaidOut() {
         if (m_popup) {
@@ -178,6 +183,7 @@ protected:
         return QWidget::event(event);
     }
     void paintEvent(QPaintEvent*) override {
+        m_framed = true;
         // After this frame, the one that shows the menu, has gone out.
         if (menu && menu->isVisible() && cursor().shape() == Qt::BlankCursor)
             QTimer::singleShot(0, this, [this] {
@@ -206,6 +212,7 @@ private:
     CoverLayout m_layout;
     Seen m_seen;
     bool m_popup = false;
+    bool m_framed = false;
     QSize m_full;
 };
 
@@ -276,7 +283,9 @@ std::function<void(ScreenCover::Cover*, QPoint, bool)> ScreenCover::seen() {
     };
 }
 
-ScreenCover::~ScreenCover() = default;
+ScreenCover::~ScreenCover() {
+    giveBack();
+}
 
 std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs,
                                                   const std::function<void()>& meanwhile) {
@@ -289,10 +298,15 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs,
     // change their height back and forth until the pointer shows itself; a full-screen window
     // may be smaller than its screen. Every frame: GNOME Shell looks for the window under the
     // pointer only after such a change, so the first change after the popup over its cover
-    // is on the screen brings the report.
+    // is on the screen brings the report. Not before the second frame: sway and KWin tell a
+    // window of the pointer as they first show it, and Qt sends a window's next frame only
+    // once the compositor has shown the last, so a change sent meanwhile would hold the
+    // menu's frame back by one.
     constexpr int nudgeMs = 16;
     const bool nudging = speaksWayland();
     int nudges = 0;
+    bool framesSent = false;
+    bool ranMeanwhile = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         // The maximized cover's popup, once the cover is there to hold it.
         if (m_layout == CoverLayout::WorkArea && !popup() &&
@@ -318,18 +332,30 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs,
         });
         if (!allShown)
             return;
-        if (!shown.isValid()) {
+        if (!shown.isValid())
             shown.start();
-            if (meanwhile)
-                meanwhile();
-        } else if (shown.elapsed() >= graceMs)
+        else if (shown.elapsed() >= graceMs)
             loop.quit();
-        if (nudging && !m_entered && shown.elapsed() >= nudges * nudgeMs) {
+        if (nudging && !m_entered && shown.elapsed() >= (nudges + 1) * nudgeMs) {
             ++nudges;
             for (auto& cover : m_covers)
                 cover->nudge(nudges % 2);
         }
+        if (meanwhile && framesSent && !ranMeanwhile) {
+            ranMeanwhile = true;
+            meanwhile();
+        }
     });
+    // Work done before the covers' first frames have gone to the compositor would hold them
+    // back, and with them its report; Qt sends what it has drawn as its loop sets out to wait
+    // for events. The popup, where there is one, counts too.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &loop, [&] {
+                         framesSent = framesSent ||
+                                      ((m_layout != CoverLayout::WorkArea || popup()) &&
+                                       std::all_of(m_covers.begin(), m_covers.end(),
+                                                   [](auto& cover) { return cover->hasFramed(); }));
+                     });
     poll.start(1);
     // A compositor applies a new window state (activated, full-screen) only with the window's
     // next frame, and some wait a while for it before they tell where the pointer is; a
@@ -366,16 +392,52 @@ ScreenCover::Cover* ScreenCover::chosen() const {
     return m_covers.empty() ? nullptr : m_covers.front().get();
 }
 
+void ScreenCover::layOut(QMenu& menu) {
+    if (Cover* cover = chosen())
+        layOutIn(menu, *cover);
+}
+
+void ScreenCover::layOutIn(QMenu& menu, Cover& cover) {
+    const bool laidOutElsewhere = m_held == &menu && menu.parentWidget() != &cover;
+    // The menu becomes a part of the cover for as long as it is open, so that it is placed in
+    // the cover's own coordinates; afterwards it is the window it was before.
+    if (m_held != &menu) {
+        giveBack();
+        m_held = &menu;
+        m_heldParent = menu.parentWidget();
+        m_heldFlags = menu.windowFlags();
+    }
+    if (menu.parentWidget() != &cover)
+        menu.setParent(&cover, Qt::Widget);
+    // QMenu measures every item anew at each resize event, the one that showing it delivers
+    // included: some milliseconds for a long list. This delivers that event at once, so that
+    // nothing is left to measure when the menu shows; and has the items measured anew for
+    // another cover's screen, whose height decides where a long list breaks into columns.
+    const auto resized = [&menu] {
+        QResizeEvent event(menu.size(), QSize());
+        QCoreApplication::sendEvent(&menu, &event);
+        menu.setAttribute(Qt::WA_PendingResizeEvent, false);
+    };
+    if (laidOutElsewhere)
+        resized();
+    menu.adjustSize();
+    if (menu.testAttribute(Qt::WA_PendingResizeEvent))
+        resized();
+}
+
+void ScreenCover::giveBack() {
+    if (m_held) {
+        m_held->hide();
+        m_held->setParent(m_heldParent, m_heldFlags);
+    }
+    m_held = nullptr;
+}
+
 void ScreenCover::exec(QMenu& menu) {
     Cover* cover = chosen();
     if (!cover)
         return;
-    // The menu becomes a part of the cover for as long as it is open, so that it is placed in
-    // the cover's own coordinates; afterwards it is the window it was before.
-    QWidget* const parent = menu.parentWidget();
-    const Qt::WindowFlags flags = menu.windowFlags();
-    menu.setParent(cover, Qt::Widget);
-    menu.adjustSize();
+    layOutIn(menu, *cover);
     const std::optional<QPoint> pointer =
         m_entered ? std::optional<QPoint>(m_pointer) : std::nullopt;
     menu.move(menuOrigin(pointer, cover->rect(), menu.size()));
@@ -400,6 +462,5 @@ void ScreenCover::exec(QMenu& menu) {
         for (auto& each : m_covers)
             each->nudge(false);
     loop.exec();
-    menu.hide();
-    menu.setParent(parent, flags);
+    giveBack();
 }

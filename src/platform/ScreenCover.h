@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <functional>
@@ -56,10 +57,16 @@ public:
     // one, or after `graceMs` where no cover gets the keyboard; with no sighting at all it
     // gives up once every cover has been on the screen for `graceMs` (no pointer over any
     // screen). Returns the pointer's position, if any, in the coordinates of the cover it is
-    // on. `meanwhile` runs once every cover is on the screen, while the compositor has yet to
-    // tell where the pointer is: what the menu needs done is better done then than after.
+    // on. `meanwhile` runs once every cover's first frame has gone to the compositor, while
+    // the compositor has yet to tell where the pointer is: what the menu needs done is better
+    // done then than after.
     std::optional<QPoint> waitForPointer(int graceMs, int settleMs,
                                          const std::function<void()>& meanwhile = {});
+
+    // Lays `menu` out inside the cover it will most likely open in, so that `exec` has
+    // nothing left to measure there. The menu is a part of that cover until `exec` has
+    // closed it or the covers go.
+    void layOut(QMenu& menu);
 
     // Shows `menu` inside the cover the pointer is on (else the one with the keyboard), with
     // its top-left corner at the pointer or centred, and returns when it has closed. A click
@@ -69,6 +76,9 @@ public:
 private:
     class Cover;
     Cover* chosen() const;
+    void layOutIn(QMenu& menu, Cover& cover);
+    // Makes the menu that a cover held the window it was before.
+    void giveBack();
     // The popup over the maximized cover, once there is one.
     Cover* popup() const;
     // What a cover calls with each pointer position it sees.
@@ -82,4 +92,8 @@ private:
     bool m_certain = false;
     // The covers are one pixel short of their size, from the last nudge of the wait.
     bool m_nudged = false;
+    // The menu inside a cover, and what it was before.
+    QPointer<QMenu> m_held;
+    QPointer<QWidget> m_heldParent;
+    Qt::WindowFlags m_heldFlags;
 };

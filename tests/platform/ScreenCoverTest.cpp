@@ -82,8 +82,9 @@ TEST(CoverLayout, FollowsThePlatformTheScreensAndTheDesktop) {
             << c.screens.size() << " screens" << (c.wayland ? ", Wayland" : ", X");
 }
 
-// The menu opens inside a cover where the pointer was seen (centred without one), and once
-// closed it is the same window of the same owner as before.
+// The menu opens inside a cover where the pointer was seen (centred without one), whole,
+// whether or not it was laid out there ahead, and once closed it is the same window of the
+// same owner as before.
 TEST(ScreenCover, ShowsTheMenuWhereThePointerWasSeenAndGivesItBackAfterAChoice) {
     QWidget owner;
     QMenu menu(&owner);
@@ -96,22 +97,45 @@ TEST(ScreenCover, ShowsTheMenuWhereThePointerWasSeenAndGivesItBackAfterAChoice) 
     });
     const Qt::WindowFlags flags = menu.windowFlags();
 
-    ScreenCover cover;
-    const std::optional<QPoint> pointer = cover.waitForPointer(20, 20);
-    QWidget* shownIn = nullptr;
-    QPoint shownAt;
-    QTimer::singleShot(0, [&] {
-        shownIn = menu.parentWidget();
-        shownAt = menu.pos();
-        first->trigger();
-    });
-    cover.exec(menu);
+    for (const bool ahead : {false, true}) {
+        ScreenCover cover;
+        const std::optional<QPoint> pointer = cover.waitForPointer(20, 20);
+        if (ahead)
+            cover.layOut(menu);
+        QWidget* shownIn = nullptr;
+        QPoint shownAt;
+        QSize shownSize;
+        QTimer::singleShot(0, [&] {
+            shownIn = menu.parentWidget();
+            shownAt = menu.pos();
+            shownSize = menu.size();
+            first->trigger();
+        });
+        cover.exec(menu);
 
-    ASSERT_NE(shownIn, nullptr);
-    EXPECT_NE(shownIn, &owner);
-    EXPECT_EQ(shownAt, menuOrigin(pointer, shownIn->rect(), menu.size()));
-    EXPECT_EQ(chosen, 1);
-    EXPECT_FALSE(menu.isVisible());
+        ASSERT_NE(shownIn, nullptr);
+        EXPECT_NE(shownIn, &owner);
+        EXPECT_EQ(shownSize, menu.sizeHint());
+        EXPECT_EQ(shownAt, menuOrigin(pointer, shownIn->rect(), shownSize));
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_EQ(menu.parentWidget(), &owner);
+        EXPECT_EQ(menu.windowFlags(), flags);
+    }
+    EXPECT_EQ(chosen, 2);
+}
+
+// Covers that go without showing the menu laid out in them give it back rather than take it
+// down with them.
+TEST(ScreenCover, GivesBackAMenuLaidOutInItThatNeverShowed) {
+    QWidget owner;
+    QMenu menu(&owner);
+    menu.addAction(QStringLiteral("&Eins"));
+    const Qt::WindowFlags flags = menu.windowFlags();
+    {
+        ScreenCover cover;
+        cover.layOut(menu);
+        EXPECT_NE(menu.parentWidget(), &owner);
+    }
     EXPECT_EQ(menu.parentWidget(), &owner);
     EXPECT_EQ(menu.windowFlags(), flags);
 }
