@@ -166,11 +166,6 @@ protected:
             if (menu)
                 menu->hide();
             break;
-        case QEvent::WindowActivate:
-            // The compositor applies the activation with the next frame, and some tell a
-            // window of the pointer only then.
-            update();
-            break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             // The keyboard may be with another screen's cover than the one holding the menu.
@@ -319,8 +314,15 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs,
         // for a better position than the first starts then, however long the start took.
         if (!activated.isValid() && std::any_of(m_covers.begin(), m_covers.end(), [](auto& cover) {
                 return cover->isActiveWindow();
-            }))
+            })) {
             activated.start();
+            // The compositor applies the activation with the next frame, and some tell a
+            // window of the pointer only then.
+            if (!m_certain)
+                for (auto& cover : m_covers)
+                    if (cover->isActiveWindow())
+                        cover->update();
+        }
         if (m_certain || (m_entered && activated.isValid() && activated.elapsed() >= settleMs)) {
             loop.quit();
             return;
@@ -359,11 +361,13 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs,
     poll.start(1);
     // A compositor applies a new window state (activated, full-screen) only with the window's
     // next frame, and some wait a while for it before they tell where the pointer is; a
-    // transparent frame costs next to nothing.
+    // transparent frame costs little. None once the pointer is known: Qt would hold the menu's
+    // frame back until the compositor had shown that one.
     QTimer frames;
     QObject::connect(&frames, &QTimer::timeout, [this] {
-        for (auto& cover : m_covers)
-            cover->update();
+        if (!m_certain)
+            for (auto& cover : m_covers)
+                cover->update();
     });
     frames.start(16);
     if (!m_covers.empty())
