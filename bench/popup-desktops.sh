@@ -65,8 +65,8 @@ done
 [ -z "${KEEP_RUNS:-}" ] || cp "$raw" "$KEEP_RUNS"
 
 # One row per desktop, list, platform and program; the ratio rows give the ratio of the
-# medians and the median of each round's own ratio (the k-th run of one program against the
-# k-th of the other).
+# medians and of the means. A desktop shows a window only with its next frame, so each run
+# takes a whole number of frames; the mean tells how often a program makes the earlier one.
 awk '
 function median(list, n,    sorted, i, j, t) {
     for (i = 1; i <= n; i++) sorted[i] = list[i]
@@ -82,34 +82,32 @@ function median(list, n,    sorted, i, j, t) {
     row = key " " $4
     n = ++count[row]
     if ($8 == 1) { ms[row, ++seen[row]] = $5 } else { missed[row]++ }
-    ok[row, n] = $8; msAt[row, n] = $5
     mib[row, n] = $6 / 1024; shot[row, n] = $7
 }
 END {
-    printf "%-6s %-8s %-8s %-8s %9s %9s %9s %9s %7s\n", "desktop", "entries", "platform",
-        "program", "ms", "max ms", "peak MiB", "shot ms", "missed"
+    printf "%-6s %-8s %-8s %-8s %9s %9s %9s %9s %9s %7s\n", "desktop", "entries", "platform",
+        "program", "ms", "mean ms", "max ms", "peak MiB", "shot ms", "missed"
     split("without with floor", programs, " ")
     for (k = 1; k <= nkeys; k++) {
+        delete m; delete mean
         for (p = 1; p <= 3; p++) {
             row = keys[k] " " programs[p]
             n = count[row]
             if (!n) continue
-            delete list; max = 0
-            for (i = 1; i <= seen[row]; i++) { list[i] = ms[row, i]; if (ms[row, i] > max) max = ms[row, i] }
+            delete list; max = 0; sum = 0
+            for (i = 1; i <= seen[row]; i++) {
+                list[i] = ms[row, i]; sum += ms[row, i]; if (ms[row, i] > max) max = ms[row, i]
+            }
             m[p] = seen[row] ? median(list, seen[row]) : -1
+            mean[p] = seen[row] ? sum / seen[row] : -1
             delete list; for (i = 1; i <= n; i++) list[i] = mib[row, i]; peak = median(list, n)
             delete list; for (i = 1; i <= n; i++) list[i] = shot[row, i]; sh = median(list, n)
             split(keys[k], parts, " ")
-            printf "%-6s %-8s %-8s %-8s %9.1f %9.1f %9.1f %9.1f %7d\n", parts[1], parts[2],
-                parts[3], programs[p], m[p], max, peak, sh, missed[row]
+            printf "%-6s %-8s %-8s %-8s %9.1f %9.1f %9.1f %9.1f %9.1f %7d\n", parts[1], parts[2],
+                parts[3], programs[p], m[p], mean[p], max, peak, sh, missed[row]
         }
-        without = keys[k] " without"; floor = keys[k] " floor"
-        delete list; r = 0
-        for (i = 1; i <= count[without] && i <= count[floor]; i++)
-            if (ok[without, i] && ok[floor, i] && msAt[floor, i] > 0)
-                list[++r] = msAt[without, i] / msAt[floor, i]
-        if (m[3] > 0 && r)
-            printf "%-6s %-8s %-8s %-8s %9.3f %9.3f   (ratio of medians, median of ratios)\n",
-                parts[1], parts[2], parts[3], "without/floor", m[1] / m[3], median(list, r)
+        if (m[3] > 0 && mean[1] > 0)
+            printf "%-6s %-8s %-8s %-8s %9.3f %9.3f   (ratio of medians, ratio of means)\n",
+                parts[1], parts[2], parts[3], "without/floor", m[1] / m[3], mean[1] / mean[3]
     }
 }' "$raw"

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QThread>
 #include <algorithm>
 #include <csignal>
@@ -40,6 +41,8 @@ constexpr QPoint pointerAt(300, 200);
 volatile std::sig_atomic_t g_stopped = 0;
 constexpr int seenTimeoutMs = 5000;
 constexpr int goneTimeoutMs = 5000;
+// One frame of the headless desktops, which draw at 60 Hz.
+constexpr int frameUs = 16667;
 
 // A started program, its output thrown away.
 pid_t spawn(const QStringList& command, const QProcessEnvironment& environment) {
@@ -164,6 +167,11 @@ public:
         gone.start();
         while (gone.elapsed() < goneTimeoutMs && differs(program.empty, m_shot.take(program.probe)))
             QThread::msleep(20);
+        // Each start at another point of the desktop's frame, as a hot key comes: the wait
+        // before ends on a screenshot, and so on a frame, and a fixed pause after it would
+        // start every run of a desktop at the same point, where the same few milliseconds
+        // decide every time whether the window makes a frame or waits for the next.
+        QThread::usleep(QRandomGenerator::global()->bounded(frameUs));
         const QImage& before = program.empty;
         Run run;
         std::vector<double> shots;
