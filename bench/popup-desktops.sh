@@ -65,8 +65,9 @@ done
 [ -z "${KEEP_RUNS:-}" ] || cp "$raw" "$KEEP_RUNS"
 
 # One row per desktop, list, platform and program; the ratio rows give the ratio of the
-# medians and of the means. A desktop shows a window only with its next frame, so each run
-# takes a whole number of frames; the mean tells how often a program makes the earlier one.
+# medians and of the means. A desktop shows a window only with one of its frames, so a few
+# milliseconds decide whether a run ends on one frame or the next; the mean tells how often
+# a program makes the earlier one.
 awk '
 function median(list, n,    sorted, i, j, t) {
     for (i = 1; i <= n; i++) sorted[i] = list[i]
