@@ -12,7 +12,6 @@
 namespace {
 
 const char* const Platform = "QT_QPA_PLATFORM";
-const char* const NoDecorations = "QT_WAYLAND_DISABLE_WINDOWDECORATION";
 
 // Calls `then` once, when any window of the application is first exposed.
 class FirstExposure : public QObject {
@@ -53,11 +52,8 @@ PlatformChoice::PlatformChoice() : m_requested(qgetenv(Platform)) {
         qputenv(Platform, chosen);
         m_platformChanged = true;
     }
-    // A choice the user made stands.
-    if (compositorDecorates(desktops, sway, wayland) && !qEnvironmentVariableIsSet(NoDecorations)) {
-        qputenv(NoDecorations, "1");
-        m_decorationsChanged = true;
-    }
+    if (compositorDecorates(desktops, sway, wayland))
+        m_undecorated.emplace();
 }
 
 PlatformChoice::~PlatformChoice() {
@@ -68,7 +64,7 @@ PlatformChoice::~PlatformChoice() {
 void PlatformChoice::restore() {
     restorePlatform();
     // Qt reads the choice as it shows its first window, before that is exposed.
-    if (m_decorationsChanged && QCoreApplication::instance() && !m_firstWindow) {
+    if (m_undecorated && QCoreApplication::instance() && !m_firstWindow) {
         m_firstWindow = std::make_unique<FirstExposure>([this] { restoreDecorations(); });
         QCoreApplication::instance()->installEventFilter(m_firstWindow.get());
     }
@@ -82,8 +78,5 @@ void PlatformChoice::restorePlatform() {
 }
 
 void PlatformChoice::restoreDecorations() {
-    if (!m_decorationsChanged)
-        return;
-    qunsetenv(NoDecorations);
-    m_decorationsChanged = false;
+    m_undecorated.reset();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/UndecoratedWindows.h"
+
 #include <QByteArray>
 #include <memory>
+#include <optional>
 
 class QObject;
 
@@ -16,10 +19,8 @@ QByteArray platformForPointer(const QByteArray& requested, const QByteArray& des
                               bool waylandSession);
 
 // Whether the session's compositor draws the windows' decorations itself, which Qt asks it to
-// where it can (sway and KWin do; GNOME Shell leaves them to the program). Qt's Wayland
-// plugin loads the whole EGL stack, some 20 ms before a first frame and 50 MiB, the first time
-// it asks whether it may draw decorations of its own, even for a frameless window; where the
-// compositor draws them, Qt would never draw any, and it is told so.
+// where it can (sway and KWin do; GNOME Shell leaves them to the program). There Qt would never
+// draw any, and it is told so (UndecoratedWindows).
 bool compositorDecorates(const QByteArray& desktops, bool sway, bool waylandSession);
 
 // Puts platformForPointer's and compositorDecorates' choices in place for the application
@@ -42,7 +43,7 @@ private:
     void restoreDecorations();
 
     bool m_platformChanged = false;
-    bool m_decorationsChanged = false;
+    std::optional<UndecoratedWindows> m_undecorated;
     QByteArray m_requested;
     std::unique_ptr<QObject> m_firstWindow;
 };

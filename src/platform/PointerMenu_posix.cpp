@@ -1,5 +1,6 @@
 #include "platform/PointerMenu.h"
 #include "platform/ScreenCover.h"
+#include "platform/UndecoratedWindows.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -30,6 +31,11 @@ void execAtPointer(QMenu& menu) {
         menu.exec(QCursor::pos());
         return;
     }
+    // The covers and the menu are frameless, and in a start without a resident instance they
+    // are the program's first windows: Qt decides then, for the whole run, that it needs
+    // nothing for decorations. A message on a fault afterwards goes without Qt's decorations
+    // where the compositor draws none either (GNOME Shell).
+    const UndecoratedWindows undecorated;
     ScreenCover cover;
     // A long list takes milliseconds to lay out: while the compositor has yet to report the
     // pointer they cost nothing.

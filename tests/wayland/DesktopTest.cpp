@@ -1,3 +1,4 @@
+#include "ProcessMaps.h"
 #include "ResidentInstance.h"
 #include "Sandbox.h"
 #include "WaylandSession.h"
@@ -195,6 +196,8 @@ protected:
                           << std::endl;
                 keepScreens("nomenu");
             }
+            if (!menu.isEmpty() && !instance && GetParam().platform != std::string("xwayland"))
+                expectFramelessOnly(client);
             if (menu.isEmpty() || !instance)
                 return menu;
             const bool handedOver = ResidentInstance::handedOver(client);
@@ -211,6 +214,15 @@ protected:
             process.waitForFinished(3000);
             expectTheDesktopAsBefore();
         }
+    }
+
+    // A program that speaks Wayland and shows only frameless windows spares the EGL stack,
+    // which Qt sets up to decide on decorations: Qt links the EGL library itself, but only
+    // setting it up loads a vendor's driver (libEGL_mesa here).
+    static void expectFramelessOnly(qint64 client) {
+        const QByteArray maps = mappedFiles(client);
+        EXPECT_FALSE(maps.isEmpty()) << "the program ended with its menu open";
+        EXPECT_FALSE(maps.contains("libEGL_")) << "the program set up EGL for its menu";
     }
 
     // Where the menu is once it has been drawn: the part of the screens that changed since

@@ -1,6 +1,7 @@
 #include "ResidentInstance.h"
 
 #include "Desktop.h"
+#include "ProcessMaps.h"
 #include "Sandbox.h"
 #include "handoff/LocalSocket.h"
 #include "handoff/QtPart.h"
@@ -67,6 +68,6 @@ QString ResidentInstance::start() {
 }
 
 bool ResidentInstance::handedOver(qint64 pid) {
-    QFile maps("/proc/" + QString::number(pid) + "/maps");
-    return maps.open(QIODevice::ReadOnly) && !maps.readAll().contains(QtPartLibrary);
+    const QByteArray maps = mappedFiles(pid);
+    return !maps.isEmpty() && !maps.contains(QtPartLibrary);
 }
