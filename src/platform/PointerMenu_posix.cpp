@@ -3,8 +3,10 @@
 #include "platform/UndecoratedWindows.h"
 
 #include <QCursor>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenu>
+#include <thread>
 
 namespace {
 
@@ -36,6 +38,11 @@ void execAtPointer(QMenu& menu) {
     // nothing for decorations. A message on a fault afterwards goes without Qt's decorations
     // where the compositor draws none either (GNOME Shell).
     const UndecoratedWindows undecorated;
+    // Qt reads the system's list of fonts as it first measures a text: some milliseconds that
+    // the menu's layout would spend while the compositor's report of the pointer waits for it.
+    // Another thread reads it while the covers, which show no text, go up; Qt's font database
+    // is shared between threads.
+    const std::jthread fonts([] { QFontDatabase::families(); });
     ScreenCover cover;
     // A long list takes milliseconds to lay out: while the compositor has yet to report the
     // pointer they cost nothing.
