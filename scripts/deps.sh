@@ -16,8 +16,8 @@ install_missing() {
 
 # What building and running the program needs; qt6-wayland lets it run natively on a
 # Wayland desktop.
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
-    fonts-liberation fonts-dejavu-core)
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+    qt6-wayland fonts-liberation fonts-dejavu-core)
 
 # What the Wayland tests need: a headless compositor with XWayland, screenshots, a virtual
 # keyboard, xhost to let root's X programs in, and libwayland for the tests' virtual pointer.

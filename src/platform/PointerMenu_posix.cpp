@@ -15,9 +15,10 @@ namespace {
 // to report the pointer, and only a session without any pointer pays the whole wait.
 constexpr int pointerGraceMs = 1000;
 // How long an uncertain position (XWayland's first report) waits for a better one once the
-// compositor has shown the cover; it comes within milliseconds when the pointer has moved
-// since the X server last saw it.
-constexpr int pointerSettleMs = 150;
+// compositor has shown the cover. XWayland reports the pointer's true place as soon as the
+// compositor tells it (on sway within milliseconds, up to 80 on a busy machine), which ends
+// the wait; only where it is never told does the menu pay the whole wait.
+constexpr int pointerSettleMs = 400;
 
 // A Wayland session, whether Qt speaks Wayland itself or X through XWayland: in both, a new
 // program does not learn where the pointer is until it enters one of the program's windows.

@@ -2,6 +2,7 @@
 
 #include "platform/CurrentDesktop.h"
 #include "platform/SwayIpc.h"
+#include "platform/XMotionWatch.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -358,6 +359,16 @@ std::optional<QPoint> ScreenCover::waitForPointer(int graceMs, int settleMs,
                                        std::all_of(m_covers.begin(), m_covers.end(),
                                                    [](auto& cover) { return cover->hasFramed(); }));
                      });
+    // Where Qt speaks X through XWayland: XWayland moves the pointer to its true place, and
+    // reports that, when the compositor first tells it that the pointer is over a cover, also
+    // where it already was. Qt passes on no motion to where it last saw the pointer, such as
+    // where a resident instance's last menu opened.
+    const auto report = seen();
+    const XMotionWatch motions([&](const XMotion& motion) {
+        for (auto& cover : m_covers)
+            if (cover->internalWinId() == motion.window)
+                report(cover.get(), motion.at, true);
+    });
     poll.start(1);
     // A compositor applies a new window state (activated, full-screen) only with the window's
     // next frame, and some wait a while for it before they tell where the pointer is; a
