@@ -48,7 +48,9 @@ XMotionWatch::XMotionWatch([[maybe_unused]] std::function<void(const XMotion&)> 
         qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     // Qt's offscreen platform answers too, without a connection to any X server.
     if (xcb_connection_t* connection = x ? x->connection() : nullptr) {
-        m_filter = std::make_unique<Filter>(std::move(seen), xinputOpcode(connection));
+        // One connection for the whole run, and one question: not a round trip per popup.
+        static const quint8 xinput = xinputOpcode(connection);
+        m_filter = std::make_unique<Filter>(std::move(seen), xinput);
         qGuiApp->installNativeEventFilter(m_filter.get());
     }
 #endif
