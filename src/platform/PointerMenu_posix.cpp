@@ -17,8 +17,11 @@ constexpr int pointerGraceMs = 1000;
 // How long an uncertain position (XWayland's first report) waits for a better one once the
 // compositor has shown the cover. XWayland reports the pointer's true place as soon as the
 // compositor tells it (on sway within milliseconds, up to 80 on a busy machine), which ends
-// the wait; only where it is never told does the menu pay the whole wait.
-constexpr int pointerSettleMs = 400;
+// the wait; a compositor may hold that back until the program has drawn the cover anew (sway
+// for up to 200 ms), and a busy machine adds to that, so the wait is as long as the one for
+// any report at all. Only where XWayland is never told, or there is no pointer, does the menu
+// pay it.
+constexpr int pointerSettleMs = pointerGraceMs;
 
 // A Wayland session, whether Qt speaks Wayland itself or X through XWayland: in both, a new
 // program does not learn where the pointer is until it enters one of the program's windows.
