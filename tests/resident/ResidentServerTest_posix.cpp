@@ -139,10 +139,11 @@ protected:
         EXPECT_TRUE(client.connected());
         EXPECT_TRUE(client.send(encodeRequest(request)));
         std::string answer = client.answer(1);
-        if (answer == "A") {
+        if (answer == "A")
             EXPECT_TRUE(client.send("G"));
-            answer += client.answer();
-        }
+        // The rest, up to the end of the connection: the server may hang up a moment after
+        // its last byte.
+        answer += client.answer();
         EXPECT_TRUE(client.closedByServer()) << "answered: " << ::testing::PrintToString(answer);
         return answer;
     }
