@@ -58,14 +58,13 @@ PlatformChoice::PlatformChoice() : m_requested(qgetenv(Platform)) {
 
 PlatformChoice::~PlatformChoice() {
     restorePlatform();
-    restoreDecorations();
 }
 
 void PlatformChoice::restore() {
     restorePlatform();
     // Qt reads the choice as it shows its first window, before that is exposed.
     if (m_undecorated && QCoreApplication::instance() && !m_firstWindow) {
-        m_firstWindow = std::make_unique<FirstExposure>([this] { restoreDecorations(); });
+        m_firstWindow = std::make_unique<FirstExposure>([this] { m_undecorated.reset(); });
         QCoreApplication::instance()->installEventFilter(m_firstWindow.get());
     }
 }
@@ -75,8 +74,4 @@ void PlatformChoice::restorePlatform() {
         return;
     qputenv(Platform, m_requested);
     m_platformChanged = false;
-}
-
-void PlatformChoice::restoreDecorations() {
-    m_undecorated.reset();
 }

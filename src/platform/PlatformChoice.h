@@ -40,9 +40,9 @@ public:
 
 private:
     void restorePlatform();
-    void restoreDecorations();
 
     bool m_platformChanged = false;
+    // Gives Qt's decorations back as it goes, at the latest with this object.
     std::optional<UndecoratedWindows> m_undecorated;
     QByteArray m_requested;
     std::unique_ptr<QObject> m_firstWindow;
