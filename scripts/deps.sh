@@ -14,6 +14,17 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Like install_missing, for packages that only some releases have: those that apt knows no
+# candidate of here are left out.
+install_available() {
+    local offered=()
+    local package
+    for package in "$@"; do
+        apt-cache policy "$package" 2>/dev/null | grep -q '^ *Candidate: [^(]' && offered+=("$package")
+    done
+    [ ${#offered[@]} -eq 0 ] || install_missing "${offered[@]}"
+}
+
 # What building and running the program needs; qt6-wayland lets it run natively on a
 # Wayland desktop.
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
@@ -28,6 +39,14 @@ WAYLAND_TEST_PACKAGES=(sway xwayland grim wtype x11-xserver-utils libwayland-dev
 # expects, and KWin with the XML of its fake-input protocol.
 DESKTOP_TEST_PACKAGES=(gnome-shell pipewire dbus-daemon kwin-wayland plasma-wayland-protocols)
 
+# Desktops that only newer releases have: labwc (from Debian 13 on).
+NEWER_DESKTOP_TEST_PACKAGES=(labwc)
+
+# What the tests need besides: GoogleTest and Google Benchmark, a private X server with a
+# window manager and the X tools that drive it, and clang with its runtime for the fuzzers.
+X11_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils
+    imagemagick clang libclang-rt-dev)
+
 # What the Windows cross build and its tests under Wine need besides BUILD_PACKAGES (the
 # host's moc and rcc come from there).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
@@ -36,3 +55,13 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils
 # What bench/popup.sh needs besides BUILD_PACKAGES: a private X server, the launcher it is
 # compared with, and the GTK platform theme it is also timed with.
 BENCH_PACKAGES=(xvfb rofi qt6-gtk-platformtheme)
+
+# The registry's address as this machine's apt has it (the first deb entry), for making
+# systems of other releases from it.
+apt_mirror() {
+    local uri
+    uri=$(sed -n 's/^URIs:[[:space:]]*\([^[:space:]]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n 1)
+    [ -n "$uri" ] || uri=$(awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i ~ /:\/\//) { print $i; exit } }' \
+        /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | head -n 1)
+    echo "${uri:-http://deb.debian.org/debian}"
+}

@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/deps.sh"
-install_missing "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
+install_missing "${BUILD_PACKAGES[@]}" clang libclang-rt-dev
 
 seconds=${1:-60}
 shift $(($# > 0 ? 1 : 0))

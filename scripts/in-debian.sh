@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs a command inside a whole Debian system of another release, made once from the package
+# registry and kept in the cache, with a copy of this checkout's files at /work/tarnello (its
+# build directories are kept from run to run) and ../shared, if there, at /work/shared:
+#   scripts/in-debian.sh trixie bash scripts/test-linux.sh
+# The command runs as root in /work/tarnello, in mount and process namespaces of its own:
+# whatever it leaves running ends with it, and its mounts and /tmp go with it.
+#   TARNELLO_CACHE    cache directory (default $XDG_CACHE_HOME/tarnello); the system is
+#                     debian-<release> in it
+# Until the system is complete the cache holds nothing of it, so a failed run leaves it as
+# it was. The packages the command needs it installs itself (scripts/deps.sh).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$root/scripts/deps.sh"
+release=${1:?which Debian release}
+shift
+[ $# -gt 0 ] || set -- bash
+cache=${TARNELLO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarnello}
+system="$cache/debian-$release"
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+if [ ! -x "$system/usr/bin/apt-get" ]; then
+    install_missing debootstrap
+    as_root mkdir -p "$cache"
+    # Two runs at once would both make the system; the second waits and finds it.
+    exec 9<"$cache"
+    flock 9
+    if [ ! -x "$system/usr/bin/apt-get" ]; then
+        mirror=$(apt_mirror)
+        stage=$(as_root mktemp -d "$cache/.debian-$release.XXXXXX")
+        trap 'as_root rm -rf "$stage"' EXIT
+        echo "Making a Debian $release system in $system (once)" >&2
+        as_root debootstrap --variant=minbase "$release" "$stage" "$mirror" >&2
+        # A dated snapshot (unstable's, here) is older than apt normally accepts.
+        echo 'Acquire::Check-Valid-Until "false";' | as_root tee "$stage/etc/apt/apt.conf.d/90snapshot" >/dev/null
+        as_root mv "$stage" "$system"
+        trap - EXIT
+    fi
+    exec 9<&-
+fi
+
+# The copy leaves the checkout's own build directories alone, which are another release's.
+copy="$system/work/tarnello"
+as_root mkdir -p "$copy"
+as_root find "$copy" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} +
+(cd "$root" && git ls-files -co --exclude-standard -z | grep -zv '^build' |
+    tar --null -T - -cf -) | as_root tar -xf - -C "$copy"
+shared=$(cd "$root/.." && pwd)/shared
+
+# The tests start desktops as users of their own and talk to them through /tmp and
+# /dev/shm; both are fresh for each run. resolv.conf lets apt reach the registry.
+as_root unshare --mount --pid --fork --propagation private env -i \
+    PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root TERM="${TERM:-dumb}" CI="${CI:-}" \
+    bash -euo pipefail -c '
+    system=$1 shared=$2
+    shift 2
+    mount --rbind /dev "$system/dev"
+    mount -t tmpfs -o mode=1777 tmpfs "$system/dev/shm"
+    mount -t proc proc "$system/proc"
+    mount --rbind /sys "$system/sys"
+    mount -t tmpfs -o mode=1777 tmpfs "$system/tmp"
+    if [ -d "$shared" ]; then
+        mkdir -p "$system/work/shared"
+        mount --bind -o ro "$shared" "$system/work/shared"
+    fi
+    cp /etc/resolv.conf "$system/etc/resolv.conf"
+    cd "$system" && exec chroot . bash -c "cd /work/tarnello && exec \"\$@\"" bash "$@"
+' bash "$system" "$shared" "$@"
