@@ -30,10 +30,8 @@ private:
 
 } // namespace
 
-QByteArray platformForPointer(const QByteArray& requested, const QByteArray& desktops, bool sway,
-                              bool waylandSession) {
-    if (!waylandSession || requested != "xcb" ||
-        !(sway || namesDesktop(desktops, "KDE") || namesDesktop(desktops, "GNOME")))
+QByteArray platformForPointer(const QByteArray& requested, bool waylandSession) {
+    if (!waylandSession || requested != "xcb")
         return {};
     // X stays the fallback where Qt's Wayland plugin is missing.
     return "wayland;xcb";
@@ -47,7 +45,7 @@ PlatformChoice::PlatformChoice() : m_requested(qgetenv(Platform)) {
     const QByteArray desktops = currentDesktops();
     const bool sway = onSway();
     const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-    const QByteArray chosen = platformForPointer(m_requested, desktops, sway, wayland);
+    const QByteArray chosen = platformForPointer(m_requested, wayland);
     if (!chosen.isEmpty()) {
         qputenv(Platform, chosen);
         m_platformChanged = true;

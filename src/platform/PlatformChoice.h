@@ -9,14 +9,15 @@
 class QObject;
 
 // The Qt platform for a session where the one asked for cannot tell soon where a pointer is
-// that has not moved since the program started: XWayland on KWin never learns it, on GNOME
-// Shell it learns it late or not at all and never on a second screen, and on sway its first
-// report may be a stale place that only a wait for a better one tells from the right one,
-// while all three tell a Wayland window at once. Returns the platform list to use instead,
-// or nothing to keep `requested` (the value of QT_QPA_PLATFORM). `desktops` is
-// XDG_CURRENT_DESKTOP, which sway leaves unset.
-QByteArray platformForPointer(const QByteArray& requested, const QByteArray& desktops, bool sway,
-                              bool waylandSession);
+// that has not moved since the program started: asked for X (`requested`, the value of
+// QT_QPA_PLATFORM, is "xcb") in a Wayland session, Qt would go through XWayland, which learns
+// a still pointer late or never on every compositor measured (XWayland on KWin never learns
+// it, on GNOME Shell late or not at all and never on a second screen, on sway its first report
+// may be a stale place), while a Wayland window is told at once. The session offering a Wayland
+// display is what counts, not which compositor runs it, so that one the program does not know
+// gets the path that works. Returns the platform list to use instead, or nothing to keep
+// `requested`.
+QByteArray platformForPointer(const QByteArray& requested, bool waylandSession);
 
 // Whether the session's compositor draws the windows' decorations itself, which Qt asks it to
 // where it can (sway and KWin do; GNOME Shell leaves them to the program). There Qt would never

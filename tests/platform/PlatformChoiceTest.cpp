@@ -10,34 +10,24 @@
 
 namespace {
 
-TEST(PlatformForPointer, TakesWaylandOverXOnlyOnAKdeGnomeOrSwayWaylandSession) {
+TEST(PlatformForPointer, TakesWaylandOverXOnAnyWaylandSession) {
     const struct {
         const char* requested;
-        const char* desktops;
-        bool sway;
         bool wayland;
         const char* chosen;
     } cases[] = {
-        {"xcb", "KDE", false, true, "wayland;xcb"},
-        {"xcb", "X-Custom:KDE", false, true, "wayland;xcb"},
-        {"xcb", "GNOME", false, true, "wayland;xcb"},
-        {"xcb", "ubuntu:GNOME", false, true, "wayland;xcb"},
-        {"xcb", "", true, true, "wayland;xcb"},
-        // A plain X session keeps X, and so do other desktops, whose XWayland is not known.
-        {"xcb", "KDE", false, false, ""},
-        {"xcb", "GNOME", false, false, ""},
-        {"xcb", "", true, false, ""},
-        {"xcb", "KDEX", false, true, ""},
+        {"xcb", true, "wayland;xcb"},
+        // A plain X session keeps X.
+        {"xcb", false, ""},
         // Qt chooses Wayland there by itself, and a choice of another platform stands.
-        {"", "KDE", false, true, ""},
-        {"wayland", "", true, true, ""},
-        {"offscreen", "KDE", false, true, ""},
+        {"", true, ""},
+        {"wayland", true, ""},
+        {"offscreen", true, ""},
+        {"xcb;wayland", true, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platformForPointer(c.requested, c.desktops, c.sway, c.wayland),
-                  QByteArray(c.chosen))
-            << c.requested << " on " << c.desktops << (c.sway ? " sway" : "")
-            << (c.wayland ? " (Wayland)" : " (X11)");
+        EXPECT_EQ(platformForPointer(c.requested, c.wayland), QByteArray(c.chosen))
+            << c.requested << (c.wayland ? " (Wayland)" : " (X11)");
 }
 
 TEST(CompositorDecorates, OnSwayAndKdeWaylandSessionsOnly) {
