@@ -45,9 +45,8 @@ TEST_F(Popup, OpensAtThePointerAndStartsAClickedEntryWithItsArguments) {
     EXPECT_TRUE(geometry.contains("Position: 300,200")) << geometry.toStdString();
     EXPECT_TRUE(session.windowsNamed("Einträge hinzufügen").isEmpty());
 
-    // The first item, Alpha, lies right below the menu's top edge.
-    session.xdotool({"mousemove", "--sync", "330", "210"});
-    session.xdotool({"click", "1"});
+    // The first item, Alpha, lies right below the menu's top edge; beta follows.
+    ASSERT_TRUE(session.clickMenuItem(menu, {30, 10}, 36));
     EXPECT_EQ(sandbox.finish(5000), 0);
     EXPECT_EQ(recorded(), sandbox.dir() + "/bin dir\n[alpha]\n");
 }

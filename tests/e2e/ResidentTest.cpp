@@ -454,7 +454,8 @@ TEST_P(ResidentFallback, TheClientShowsItsOwnMenuAndStartsTheChoiceOnce) {
     }
     if (obstacle != Obstacle::KilledWhileServing)
         start(client);
-    ASSERT_FALSE(windowOf(client.processId()).isEmpty());
+    const QString menu = windowOf(client.processId());
+    ASSERT_FALSE(menu.isEmpty());
 
     QString expected = betaStart();
     if (obstacle == Obstacle::Stopped) {
@@ -473,9 +474,8 @@ TEST_P(ResidentFallback, TheClientShowsItsOwnMenuAndStartsTheChoiceOnce) {
         session.xdotool({"key", "Escape"});
         EXPECT_EQ(finish(first), 0);
         ASSERT_TRUE(instanceShowsNothing());
-        // The first item, Alpha, lies right below the menu's top edge.
-        session.xdotool({"mousemove", "--sync", "330", "210"});
-        session.xdotool({"click", "1"});
+        // The first item, Alpha, lies right below the menu's top edge; beta follows.
+        ASSERT_TRUE(session.clickMenuItem(menu, {30, 10}, 36));
         expected = startOf("[alpha]\n");
     } else {
         session.xdotool({"key", "b"});

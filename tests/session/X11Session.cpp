@@ -5,7 +5,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
+#include <cstdlib>
 #include <unistd.h>
 
 X11Session::X11Session() : m_xvfb(std::make_unique<QProcess>()) {
@@ -99,6 +102,72 @@ bool X11Session::isViewable(const QString& window) const {
 void X11Session::clickAt(const QString& window, int x, int y) const {
     xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y)});
     xdotool({"click", "1"});
+}
+
+QPoint X11Session::pointer() const {
+    // "X=12\nY=34\nSCREEN=0\nWINDOW=…"
+    QPoint at;
+    for (const QString& line : xdotool({"getmouselocation", "--shell"}).split('\n')) {
+        if (line.startsWith("X="))
+            at.setX(line.mid(2).toInt());
+        else if (line.startsWith("Y="))
+            at.setY(line.mid(2).toInt());
+    }
+    return at;
+}
+
+void X11Session::moveLikeAMouse(QPoint to) const {
+    // A mouse moved at an everyday pace reports a few pixels at a time, some 125 times a
+    // second; one xdotool run sends the whole way, paced like that.
+    constexpr int stepPixels = 3;
+    const QPoint from = pointer();
+    const QPoint way = to - from;
+    const int steps =
+        std::max(1, (std::max(std::abs(way.x()), std::abs(way.y())) + stepPixels - 1) / stepPixels);
+    QStringList arguments;
+    for (int i = 1; i <= steps; ++i) {
+        if (i > 1)
+            arguments << "sleep"
+                      << "0.008";
+        const QPoint at(from.x() + way.x() * i / steps, from.y() + way.y() * i / steps);
+        arguments << "mousemove" << QString::number(at.x()) << QString::number(at.y());
+    }
+    xdotool(arguments);
+}
+
+bool X11Session::clickMenuItem(const QString& menu, QPoint item, int otherItemY) const {
+    const QStringList position = QRegularExpression("Position: (-?\\d+),(-?\\d+)")
+                                     .match(xdotool({"getwindowgeometry", menu}))
+                                     .capturedTexts();
+    if (position.size() != 3)
+        return false;
+    const QPoint target = QPoint(position[1].toInt(), position[2].toInt()) + item;
+    moveLikeAMouse(target);
+    // A menu that opened before its program saw the pointer anywhere (a launcher started by a
+    // hot key) takes the pointer as moved only after several motions inside it, which a
+    // mouse gives by the dozen before it comes to rest, however briefly. A program that is
+    // busy may also fold a run of motions into one. So the pointer wobbles by a pixel on
+    // the item, as a resting hand does, until the menu shows it highlighted; only then is
+    // the click sent, as a person clicks once they see the item lit.
+    int wobble = 1;
+    const bool lit = waitFor([&] {
+        const QImage image = windowImage(menu);
+        // The item's right end, clear of its text: the highlight covers the whole row.
+        const int x = image.width() - 6;
+        if (x > 0 && item.y() < image.height() && otherItemY < image.height() &&
+            image.pixel(x, item.y()) != image.pixel(x, otherItemY))
+            return true;
+        xdotool({"mousemove", QString::number(target.x() + wobble), QString::number(target.y())});
+        wobble = -wobble;
+        return false;
+    });
+    if (lit)
+        xdotool({"click", "1"});
+    return lit;
+}
+
+QImage X11Session::windowImage(const QString& window) const {
+    return QImage::fromData(output("import", {"-window", window, "ppm:-"}), "PPM");
 }
 
 bool X11Session::answerDialog(const QString& title, const QString& text) const {

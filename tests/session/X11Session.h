@@ -2,6 +2,8 @@
 
 #include "Desktop.h"
 
+#include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -38,6 +40,17 @@ public:
     bool isViewable(const QString& window) const;
     // Clicks at (x, y) in the window's own coordinates.
     void clickAt(const QString& window, int x, int y) const;
+    // Where the pointer is, in the screen's coordinates.
+    QPoint pointer() const;
+    // Moves the pointer to `to` as a mouse does: in a stream of small motions, not in one jump.
+    void moveLikeAMouse(QPoint to) const;
+    // Moves the pointer like a mouse onto the item at `item` of the menu window `menu`, in the
+    // window's own coordinates, and clicks it once the menu shows the item highlighted: its row
+    // then differs from the row of another item at height `otherItemY`. False when the menu
+    // never highlighted it and nothing was clicked.
+    bool clickMenuItem(const QString& menu, QPoint item, int otherItemY) const;
+    // What the window shows; a null image when it could not be read.
+    QImage windowImage(const QString& window) const;
     // Types `text` into the dialog titled `title` and confirms it; false when the dialog
     // did not come or did not close.
     bool answerDialog(const QString& title, const QString& text) const;
