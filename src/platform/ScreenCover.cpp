@@ -1,6 +1,7 @@
 #include "platform/ScreenCover.h"
 
 #include "platform/CurrentDesktop.h"
+#include "platform/ShellOverview.h"
 #include "platform/SwayIpc.h"
 #include "platform/XMotionWatch.h"
 
@@ -241,6 +242,15 @@ private:
 } // namespace
 
 ScreenCover::ScreenCover() {
+    const QByteArray desktops = currentDesktops();
+    // GNOME Shell's overview would hide the covers and the menu and keep the keyboard. It
+    // closes as the covers go up, and the compositor then reports the pointer over them; the
+    // bus's round trips take another thread, so that the covers' first frames need not wait.
+    if (namesDesktop(desktops, "GNOME"))
+        m_overview = std::jthread([] {
+            constexpr int shellAnswersMs = 1000;
+            leaveShellOverview(shellAnswersMs);
+        });
     QList<QScreen*> screens = QGuiApplication::screens();
     QList<QSize> sizes;
     for (QScreen* screen : screens)
@@ -257,7 +267,7 @@ ScreenCover::ScreenCover() {
             swayFocus = found != screens.end() ? *found : nullptr;
         }
     }
-    m_layout = coverLayout(speaksWayland(), sizes, currentDesktops(), sway, swayFocus != nullptr);
+    m_layout = coverLayout(speaksWayland(), sizes, desktops, sway, swayFocus != nullptr);
     // The compositor chooses the screen of a single cover.
     if (m_layout == CoverLayout::WorkArea)
         screens = screens.mid(0, 1);

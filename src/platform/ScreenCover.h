@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class QMenu;
@@ -96,4 +97,6 @@ private:
     QPointer<QMenu> m_held;
     QPointer<QWidget> m_heldParent;
     Qt::WindowFlags m_heldFlags;
+    // Closes GNOME Shell's overview, if open; it ends before the covers go.
+    std::jthread m_overview;
 };

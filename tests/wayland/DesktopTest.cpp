@@ -349,6 +349,55 @@ TEST_P(DesktopPopup, AClickBesideTheMenuClosesItAndStartsNothing) {
     expectTheDesktopAsBefore();
 }
 
+// GNOME Shell's Activities overview, open as the hot key comes, covers every new window and
+// keeps the keyboard for its search: the menu closes it, as a program started from it does,
+// and opens at the pointer, which has not moved, with the keyboard.
+using GnomeOverview = DesktopPopup;
+
+TEST_P(GnomeOverview, TheMenuClosesItAndOpensAtTheStillPointer) {
+    if (const char* why = gapOf(GetParam(), Placing))
+        GTEST_SKIP() << "known gap: " << why;
+    if (GetParam().resident) {
+        instance = std::make_unique<ResidentInstance>(*session, *sandbox);
+        const QString failure = instance->start();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    }
+    const QPoint at = spot(QPoint(300, 200));
+    ASSERT_TRUE(session->movePointer(at));
+    // The desktop as the menu must leave it, and as it must be once the overview has gone.
+    before = session->screenshot();
+    ASSERT_FALSE(before.isNull());
+    ASSERT_TRUE(session->command("overview on"));
+    const QImage overview = session->screenshot();
+    ASSERT_GT(session->changedArea(before, overview).width(), widestMenu)
+        << "the overview did not show";
+    sandbox->start({"Werkzeuge"});
+    // The overview itself rests too, and is larger than any menu.
+    QRect menu;
+    QRect previous;
+    const bool drawn = Desktop::waitFor([&] {
+        shown = session->screenshot();
+        previous = std::exchange(menu, session->changedArea(before, shown));
+        return !menu.isEmpty() && menu == previous && menu.width() <= widestMenu &&
+               menu.height() <= tallestMenu;
+    });
+    if (!drawn) {
+        ADD_FAILURE() << "no menu over the desktop without the overview; changed: " << menu.width()
+                      << "x" << menu.height() << " at " << menu.x() << "," << menu.y();
+        keepScreens("overview");
+        session->command("overview off");
+        return;
+    }
+    EXPECT_TRUE(near(menu.topLeft(), at)) << "menu at " << menu.x() << "," << menu.y();
+    expectOnlyTheMenuOn(menu, session->screens().first());
+    if (HasFailure())
+        keepScreens("open");
+    ASSERT_TRUE(session->press({"b"}));
+    EXPECT_EQ(sandbox->finish(5000), 0);
+    EXPECT_EQ(sandbox->recorded(), started("[eins]\n[zwei drei]\n"));
+    expectTheDesktopAsBefore();
+}
+
 using DesktopWithoutPointer = DesktopPopup;
 
 // Without a pointer no program learns a pointer position: a Wayland program opens the menu
@@ -412,5 +461,14 @@ const auto setupName = [](const auto& info) {
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopPopup, ::testing::ValuesIn(setups(true)), setupName);
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopWithoutPointer, ::testing::ValuesIn(setups(false)),
                          setupName);
+
+std::vector<Setup> gnomeSetups() {
+    std::vector<Setup> gnome;
+    for (const Setup& setup : setups(true))
+        if (setup.kind == Kind::GnomeShell)
+            gnome.push_back(setup);
+    return gnome;
+}
+INSTANTIATE_TEST_SUITE_P(Desktops, GnomeOverview, ::testing::ValuesIn(gnomeSetups()), setupName);
 
 } // namespace

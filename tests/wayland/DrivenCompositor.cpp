@@ -105,13 +105,24 @@ public:
             QProcess::execute("chown", {"-R", setup.user + ":", home}) != 0)
             return "cannot give " + home + " to " + setup.user;
 
+        // The tests' programs run as root where the compositor does not, and a session bus
+        // lets in its own user only: GNOME's programs talk to the shell over it.
+        const QString busConfig = m_runtimeDir.filePath("session-bus.conf");
+        QFile config(busConfig);
+        if (!config.open(QIODevice::WriteOnly) ||
+            config.write("<busconfig><include>/usr/share/dbus-1/session.conf</include>"
+                         "<policy context=\"default\"><allow user=\"root\"/></policy>"
+                         "</busconfig>\n") < 0)
+            return "cannot write " + busConfig;
+        config.close();
         const QString busFile = m_runtimeDir.filePath("session-bus");
         const QString script =
             sessionScript() + QStringLiteral(" & echo \"$DBUS_SESSION_BUS_ADDRESS\" > %1.new && "
                                              "mv %1.new %1 && wait")
                                   .arg(busFile);
         m_session.start(setup.asUser + QStringList{"env", "-i"} + sessionVariables() +
-                            QStringList{"dbus-run-session", "--", "sh", "-c", script},
+                            QStringList{"dbus-run-session", "--config-file=" + busConfig, "--",
+                                        "sh", "-c", script},
                         m_runtimeDir.filePath("compositor.log"));
         // GNOME Shell takes a few seconds on a busy machine.
         const bool up = Desktop::waitFor(
@@ -124,12 +135,12 @@ public:
             return name() + " did not start";
         QFile bus(busFile);
         bus.open(QIODevice::ReadOnly);
-        const QString busAddress = QString::fromUtf8(bus.readAll()).trimmed();
+        m_busAddress = QString::fromUtf8(bus.readAll()).trimmed();
 
         m_driver = std::make_unique<Driver>();
         const QString driven = m_driver->start(
             setup.asUser + QStringList{"env", "-i"} + sessionVariables() +
-                QStringList{"WAYLAND_DISPLAY=wayland-0", "DBUS_SESSION_BUS_ADDRESS=" + busAddress,
+                QStringList{"WAYLAND_DISPLAY=wayland-0", "DBUS_SESSION_BUS_ADDRESS=" + m_busAddress,
                             driverProgram(), driverName(), QString::number(setup.screens.size())},
             m_runtimeDir.filePath("driver.log"), 90000);
         if (!driven.isEmpty())
@@ -254,6 +265,7 @@ protected:
     std::unique_ptr<Driver> m_driver;
     QString m_xDisplay;
     QString m_xAuthority;
+    QString m_busAddress;
     bool m_pointerUsed = false;
     bool m_keyboardUsed = false;
     // The X server runs but let the tests in at no try.
@@ -269,6 +281,17 @@ public:
     // The top bar names the program that has the keyboard, right of "Activities", and shows
     // the time in its middle.
     QList<QRect> restlessAreas() const override { return {QRect(120, 0, 600, 32)}; }
+    // A session's programs find the shell on its bus, as in a user's session.
+    QProcessEnvironment environment() const override {
+        QProcessEnvironment env = Driven::environment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", m_busAddress);
+        return env;
+    }
+    // "overview on" or "overview off": opens or closes the Activities overview, and answers
+    // once its animation has ended.
+    bool command(const QString& command) const override {
+        return command.startsWith("overview ") && m_driver->send(command).isEmpty();
+    }
 
 protected:
     QString name() const override { return "GNOME Shell"; }

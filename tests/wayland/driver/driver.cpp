@@ -12,6 +12,8 @@
 //   click, rightclick presses and releases the left or right button
 //   key NAME          presses and releases the key of an X key name (a, Escape, Down …)
 //   screenshot FILE   writes a picture of all screens to FILE
+//   overview on|off   (gnome) opens or closes the Activities overview, and answers once it
+//                     has come to rest
 //   backdrop RRGGBB   (kwin) fills every screen with one colour, behind every window that
 //                     comes later; KWin's own background is black, like a menu's shadow
 // Before the first command it answers "ok" once the desktop is ready for the tests.
@@ -43,6 +45,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #ifdef TARNELLO_FAKE_INPUT
@@ -103,6 +106,7 @@ public:
     virtual QString key(const Key& key) = 0;
     virtual QString screenshot(const QString& file) = 0;
     virtual QString backdrop(QColor) { return "this desktop needs no backdrop"; }
+    virtual QString overview(bool) { return "this desktop has no overview"; }
 };
 
 QString errorOf(const QDBusMessage& reply) {
@@ -244,7 +248,37 @@ public:
         return reply.arguments().value(0).toBool() ? QString() : "the shell took no screenshot";
     }
 
+    QString overview(bool open) override {
+        QDBusMessage set = QDBusMessage::createMethodCall("org.gnome.Shell", "/org/gnome/Shell",
+                                                          "org.freedesktop.DBus.Properties", "Set");
+        set << "org.gnome.Shell"
+            << "OverviewActive" << QVariant::fromValue(QDBusVariant(open));
+        if (const QString error = errorOf(m_bus.call(set)); !error.isEmpty())
+            return error;
+        if (!waitFor([&] { return overviewActive() == open; }, 5000))
+            return open ? "the overview did not open" : "the overview did not close";
+        // The property changes as the animation starts; the screens rest once it has ended.
+        const QString file = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/overview.png";
+        QImage last;
+        const bool still = waitFor(
+            [&] {
+                QThread::msleep(100);
+                if (!screenshot(file).isEmpty())
+                    return false;
+                QImage now(file);
+                return std::exchange(last, now) == now && !now.isNull();
+            },
+            10000);
+        QFile::remove(file);
+        return still ? QString() : "the screens did not come to rest";
+    }
+
 private:
+    bool overviewActive() const {
+        return propertyOf(m_bus, "org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell",
+                          "OverviewActive")
+            .toBool();
+    }
     static QPoint pair(const QVariant& value) {
         const auto argument = value.value<QDBusArgument>();
         int first = 0, second = 0;
@@ -446,6 +480,8 @@ QString run(Driver& driver, const QString& line) {
     }
     if (command == "screenshot" && words.size() == 2)
         return driver.screenshot(words[1]);
+    if (command == "overview" && words.size() == 2 && (words[1] == "on" || words[1] == "off"))
+        return driver.overview(words[1] == "on");
     if (command == "backdrop" && words.size() == 2)
         return driver.backdrop(QColor("#" + words[1]));
     return "unknown command: " + line;
