@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 // Characters are UTF-16 code units. A surrogate pair needs no care of its own: neither half
@@ -173,8 +174,8 @@ QStringList assignAccelerators(const QStringList& captions) {
         // Only a round that marks more would replace the best one.
         if (unmarked.empty() || bestMarked == freeCount)
             break;
-        order = std::move(unmarked);
-        order.insert(order.end(), marked.begin(), marked.end());
+        std::ranges::copy(marked, std::back_inserter(unmarked));
+        order.swap(unmarked);
     }
     return best;
 }

@@ -70,8 +70,9 @@ protected:
     TForm1& openEditor() {
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QApplication::setActiveWindow(m_form.get());
+        m_form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
         return *m_form;
     }
 

@@ -139,8 +139,9 @@ protected:
         EXPECT_TRUE(client.connected());
         EXPECT_TRUE(client.send(encodeRequest(request)));
         std::string answer = client.answer(1);
-        if (answer == "A")
+        if (answer == "A") {
             EXPECT_TRUE(client.send("G"));
+        }
         // The rest, up to the end of the connection: the server may hang up a moment after
         // its last byte.
         answer += client.answer();
