@@ -6,8 +6,16 @@
 void OpenDialogFilter::setProgramsOnly(bool programsOnly) {
     if (m_programsOnly == programsOnly)
         return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
+    // Newer Qt wants to hear of a change before the filter changes, and deprecates the
+    // older call; Qt before 6.9 has only that one.
+    beginFilterChange();
     m_programsOnly = programsOnly;
-    invalidateFilter();
+    endFilterChange(QSortFilterProxyModel::Direction::Rows);
+#else
+    m_programsOnly = programsOnly;
+    invalidateRowsFilter();
+#endif
 }
 
 bool OpenDialogFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
