@@ -143,7 +143,9 @@ public:
 std::unique_ptr<AreaShot> AreaShot::of(const WaylandSession& session, QString* failure) {
     const QProcessEnvironment environment = session.environment();
     switch (session.options().kind) {
+    // grim serves every wlroots compositor.
     case WaylandSession::Kind::Sway:
+    case WaylandSession::Kind::Labwc:
         return std::make_unique<SwayShot>(environment);
     case WaylandSession::Kind::GnomeShell:
         return GnomeShot::make(environment, failure);

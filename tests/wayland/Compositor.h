@@ -79,3 +79,4 @@ public:
 std::unique_ptr<Compositor> makeSway();
 std::unique_ptr<Compositor> makeGnomeShell();
 std::unique_ptr<Compositor> makeKwin();
+std::unique_ptr<Compositor> makeLabwc();

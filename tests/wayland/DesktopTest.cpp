@@ -43,7 +43,8 @@ void PrintTo(const Setup& setup, std::ostream* out) {
 std::string nameOf(const Setup& setup) {
     const char* desktop = setup.kind == Kind::Sway         ? "sway"
                           : setup.kind == Kind::GnomeShell ? "gnome"
-                                                           : "kwin";
+                          : setup.kind == Kind::Kwin       ? "kwin"
+                                                           : "labwc";
     const std::string screens = !setup.pointer       ? "nopointer"
                                 : setup.mixedSizes   ? "mixedscreens"
                                 : setup.screens == 1 ? "1screen"
@@ -433,14 +434,18 @@ TEST_P(DesktopWithoutPointer, TheMenuOpensInTheMiddleOfTheScreenAndTakesTheKeybo
 // place the menu right only on sway: on the other desktops XWayland does not learn a still
 // pointer soon, if at all.
 std::vector<const char*> platformsOn(Kind kind) {
-    if (kind == Kind::Sway)
+    if (kind == Kind::Sway || kind == Kind::Labwc)
         return {"wayland", "xcb", "xwayland"};
     return {"wayland", "xcb"};
 }
 
 std::vector<Setup> setups(bool pointer) {
     std::vector<Setup> setups;
-    for (Kind kind : {Kind::Sway, Kind::GnomeShell, Kind::Kwin})
+    std::vector<Kind> kinds{Kind::Sway, Kind::GnomeShell, Kind::Kwin};
+#ifdef TARNELLO_TEST_LABWC
+    kinds.push_back(Kind::Labwc);
+#endif
+    for (Kind kind : kinds)
         for (int screens : pointer ? std::vector{1, 2} : std::vector{1})
             for (const char* platform : platformsOn(kind))
                 for (bool resident : {false, true})

@@ -46,6 +46,9 @@ WaylandSession::WaylandSession(Options options) : m_options(options) {
     case Kind::Kwin:
         m_compositor = makeKwin();
         break;
+    case Kind::Labwc:
+        m_compositor = makeLabwc();
+        break;
     }
     CompositorSetup setup;
     setup.screens = screens();

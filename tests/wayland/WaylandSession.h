@@ -15,15 +15,15 @@
 class Compositor;
 
 // A private headless Wayland desktop with 1280×1024 screens side by side (or a smaller last one)
-// and XWayland for X programs: sway (on a plain magenta background), GNOME Shell or KWin (on a
-// backdrop of one colour, KWin having none of its own). None of them has input devices of its own;
-// the session gives each a keyboard and, unless told not to, a pointer. The compositors refuse to
-// run as root or are not meant to, so under root each runs as an unprivileged user of its
+// and XWayland for X programs: sway or labwc (on a plain magenta background), GNOME Shell or
+// KWin (on a backdrop of one colour, KWin having none of its own). None of them has input devices
+// of its own; the session gives each a keyboard and, unless told not to, a pointer. The compositors
+// refuse to run as root or are not meant to, so under root each runs as an unprivileged user of its
 // own, which lets root's programs in.
 class WaylandSession : public Desktop {
 public:
     static constexpr QRgb background = 0xffff00ff;
-    enum class Kind { Sway, GnomeShell, Kwin };
+    enum class Kind { Sway, GnomeShell, Kwin, Labwc };
 
     struct Options {
         // Without a pointer no program can learn a pointer position.

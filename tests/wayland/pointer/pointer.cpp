@@ -1,9 +1,12 @@
 // A pointer for a headless wlroots compositor, which has no input devices of its own. It
-// creates a virtual pointer on the default seat and reads commands from standard input,
-// one a line, answering each with "ok" once the compositor has handled it:
+// creates a virtual pointer on the default seat (none with --no-pointer, where it only
+// watches the seat) and reads commands from standard input, one a line, answering each with
+// "ok" once the compositor has handled it:
 //   move X Y     places the pointer at (X, Y) of the output layout
 //   click        presses and releases the left button
 //   rightclick   presses and releases the right button
+//   seat         answers "ok N": the seat's capabilities now (1 pointer, 2 keyboard), for
+//                compositors that have no other way to tell
 // The device lives as long as this program, so that the seat keeps a pointer.
 #include <cstdint>
 #include <cstdio>
@@ -46,14 +49,22 @@ constexpr uint32_t rightButton = 0x111;
 struct Globals {
     wl_seat* seat = nullptr;
     wl_proxy* manager = nullptr;
+    uint32_t capabilities = 0;
 };
+
+void seatCapabilities(void* data, wl_seat*, uint32_t capabilities) {
+    static_cast<Globals*>(data)->capabilities = capabilities;
+}
+void seatName(void*, wl_seat*, const char*) {}
+const wl_seat_listener seatListener = {seatCapabilities, seatName};
 
 void announce(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
     auto* globals = static_cast<Globals*>(data);
-    if (std::strcmp(interface, "wl_seat") == 0 && !globals->seat)
+    if (std::strcmp(interface, "wl_seat") == 0 && !globals->seat) {
         globals->seat =
             static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-    else if (std::strcmp(interface, managerInterface.name) == 0)
+        wl_seat_add_listener(globals->seat, &seatListener, globals);
+    } else if (std::strcmp(interface, managerInterface.name) == 0)
         globals->manager =
             static_cast<wl_proxy*>(wl_registry_bind(registry, name, &managerInterface, 1));
 }
@@ -69,8 +80,9 @@ uint32_t now() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s LAYOUT-WIDTH LAYOUT-HEIGHT\n", argv[0]);
+    const bool device = !(argc == 4 && std::strcmp(argv[3], "--no-pointer") == 0);
+    if (argc != 3 && device) {
+        std::fprintf(stderr, "usage: %s LAYOUT-WIDTH LAYOUT-HEIGHT [--no-pointer]\n", argv[0]);
         return 2;
     }
     const uint32_t width = std::stoul(argv[1]);
@@ -84,12 +96,14 @@ int main(int argc, char** argv) {
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, &globals);
     wl_display_roundtrip(display);
-    if (!globals.manager) {
+    if (device && !globals.manager) {
         std::fprintf(stderr, "the compositor offers no virtual pointer\n");
         return 1;
     }
-    auto* pointer = wl_proxy_marshal_flags(globals.manager, 0, &virtualPointerInterface, 1, 0,
-                                           globals.seat, nullptr);
+    wl_proxy* pointer = device
+                            ? wl_proxy_marshal_flags(globals.manager, 0, &virtualPointerInterface,
+                                                     1, 0, globals.seat, nullptr)
+                            : nullptr;
     wl_display_roundtrip(display);
     std::cout << "ok" << std::endl;
 
@@ -98,6 +112,16 @@ int main(int argc, char** argv) {
         std::istringstream words(line);
         std::string command;
         words >> command;
+        if (command == "seat") {
+            if (wl_display_roundtrip(display) < 0)
+                return 1;
+            std::cout << "ok " << globals.capabilities << std::endl;
+            continue;
+        }
+        if (!pointer) {
+            std::cout << "no pointer" << std::endl;
+            continue;
+        }
         if (command == "move") {
             uint32_t x = 0, y = 0;
             words >> x >> y;
