@@ -6,7 +6,10 @@
 #include "platform/MessageBox.h"
 #include "platform/SafeFile.h"
 #include "platform/WarningSound.h"
-#include "store/IniFile.h"
+#include "store/EntryFileLocation.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 enum { Yes, No };
@@ -25,7 +28,12 @@ void RunUninstall() {
                   No});
     if (answer != Yes)
         return;
-    SafeFile::remove(entryFilePath(ParamStr(0)));
+    // Only the file this user's runs write: an administrator's list beside a program
+    // installed for everyone belongs to every user.
+    const EntryFileLocation location = entryFileLocation(ParamStr(0));
+    SafeFile::remove(location.file);
+    if (location.isUsersOwn())
+        QDir().rmdir(QFileInfo(location.file).absolutePath());
     SetUninstallEntry(QStringLiteral("Tarnello"), uninstallCommand(ParamStr(0)), true,
                       QStringLiteral("Tarnel"));
     MessageBox::show(nullptr, {QMessageBox::Information,

@@ -155,7 +155,7 @@ void TForm1::createEditorControls() {
 }
 
 void TForm1::FormCreate() {
-    m_iniFile = std::make_unique<IniFile>(entryFilePath(ParamStr(0)));
+    m_iniFile = std::make_unique<IniFile>(entryFileLocation(ParamStr(0)));
     // A section exists when it holds a key, so its key list decides the mode and fills
     // the menu from one read of the file: the popup waits for every read.
     QStringList keys;

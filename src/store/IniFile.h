@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Exception.h"
+#include "store/EntryFileLocation.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,9 +15,13 @@ public:
 // The entry file: sections are parameters, keys are menu entries, values are their
 // command lines. The object holds only the path; every read reads the file afresh and
 // every write has replaced the file when it returns, so other processes see each change.
+// A user's own copy (EntryFileLocation::fallback set) reads the fallback until the copy
+// exists; the first write that changes anything makes the copy from the fallback's content,
+// under the copy's lock, and creates the copy's folder when it is missing.
 class IniFile {
 public:
     explicit IniFile(QString fileName);
+    explicit IniFile(EntryFileLocation location);
     ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
@@ -41,7 +46,10 @@ public:
     void DeleteKey(const QString& section, const QString& key);
 
 private:
+    QByteArray contents() const;
+
     QString m_fileName;
+    QString m_fallback;
 };
 
 // "Executables.ini" in the directory of the executable at `executablePath`.

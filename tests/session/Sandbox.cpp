@@ -20,6 +20,7 @@ Sandbox::Sandbox(const Desktop& desktop, const QString& program, const QStringLi
         QFile::link(QFileInfo(program).fileName(), residentLink());
     }
     QDir().mkpath(dataHome());
+    QDir().mkpath(configHome());
 }
 
 Sandbox::~Sandbox() {
@@ -38,6 +39,7 @@ void Sandbox::writeEntryFile(const QByteArray& content) const {
 QProcess& Sandbox::start(const QStringList& arguments) {
     auto env = m_desktop.environment();
     env.insert("XDG_DATA_HOME", dataHome());
+    env.insert("XDG_CONFIG_HOME", configHome());
     m_process.setProcessEnvironment(env);
     m_process.setWorkingDirectory(dir());
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);

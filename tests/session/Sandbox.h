@@ -22,6 +22,10 @@ public:
     QString entryFile() const { return m_dir.filePath("Executables.ini"); }
     QString dataHome() const { return m_dir.filePath("data"); }
     QString registryFile() const { return dataHome() + "/tarnello/registry.reg"; }
+    // The user's config folder, where the lists go when the program may not write beside
+    // itself.
+    QString configHome() const { return m_dir.filePath("config"); }
+    QString usersEntryFile() const { return configHome() + "/tarnello/Executables.ini"; }
     QString executable() const { return m_executable; }
     // The link that starts the Linux program as the resident instance.
     QString residentLink() const { return m_dir.filePath("tarnello-resident"); }
