@@ -32,6 +32,8 @@ if [ ! -x "$system/usr/bin/apt-get" ]; then
         mirror=$(apt_mirror)
         stage=$(as_root mktemp -d "$cache/.debian-$release.XXXXXX")
         trap 'as_root rm -rf "$stage"' EXIT
+        # The system's root, which mktemp made private: the tests' users must get in.
+        as_root chmod 755 "$stage"
         echo "Making a Debian $release system in $system (once)" >&2
         as_root debootstrap --variant=minbase "$release" "$stage" "$mirror" >&2
         # A dated snapshot (unstable's, here) is older than apt normally accepts.
