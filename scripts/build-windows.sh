@@ -10,11 +10,15 @@ source "$root/scripts/deps.sh"
 install_missing "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 build=${1:-$root/build-win}
 qt=$(bash "$root/scripts/windows-qt.sh")
+# moc, rcc and uic of the Windows Qt's own version: the host's Qt, when that is the same
+# version, or a copy built once beside the Windows Qt.
+host=$(bash "$root/scripts/windows-qt.sh" --host-tools)
+host_cmake=$(dirname "$(find "$host/lib" -maxdepth 3 -path '*/cmake/Qt6HostInfo' -print -quit)")
 
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw64.cmake" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_HOST_PATH="$host" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
     -DCMAKE_BUILD_TYPE=Release -DTARNELLO_BUILD_TESTS="${TARNELLO_BUILD_TESTS:-ON}" >/dev/null
 cmake --build "$build" -j"$(nproc)"

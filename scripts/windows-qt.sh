@@ -3,28 +3,94 @@
 # cache has none: unpacked from ../shared/windows when that copy is there, otherwise built
 # from Debian's qt6-base source package (about 40 minutes on two free cores, 100 on two busy
 # ones).
-#   scripts/windows-qt.sh            -> e.g. ~/.cache/tarnello/qt-6.4.2-mingw64
-# Only the prefix goes to stdout; progress and tool output go to stderr. Until the new Qt is
+#   scripts/windows-qt.sh               -> e.g. ~/.cache/tarnello/qt-6.4.2-mingw64
+# With --host-tools it prints instead the prefix of the same Qt's tools for this machine
+# (moc, rcc, uic and their CMake packages), which a build against the Windows Qt gives as
+# QT_HOST_PATH: moc's output fits only the headers of its own version. That is /usr when the
+# host's Qt is 6.4.2 (Debian 12); otherwise they are built once from the same source into
+# the cache (about 4 minutes on two free cores).
+#   scripts/windows-qt.sh --host-tools  -> /usr or e.g. ~/.cache/tarnello/qt-6.4.2-host
+# Their CMake packages (Qt6HostInfo, Qt6CoreTools, ...) are in lib/cmake below the prefix,
+# for the system's Qt in lib/<multiarch>/cmake.
+# Only the prefix goes to stdout; progress and tool output go to stderr. Until a new Qt is
 # complete the cache holds nothing of it, so a failed run leaves the cache as it was.
 #   TARNELLO_CACHE        cache directory (default $XDG_CACHE_HOME/tarnello)
 #   TARNELLO_QT_TARBALL   prebuilt copy to unpack (default ../shared/windows/...tar.xz)
-#   TARNELLO_QT_JOBS      parallel compile jobs of the source build (default: nproc)
+#   TARNELLO_QT_JOBS      parallel compile jobs of the source builds (default: nproc)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$root/scripts/deps.sh"
+version=6.4.2
+# The Debian release whose qt6-base is this version; its source is fetched from there
+# whatever release this machine runs.
+source_suite=bookworm
+case ${1:-} in
+    "") what=mingw64 ;;
+    --host-tools) what=host ;;
+    *)
+        echo "usage: $0 [--host-tools]" >&2
+        exit 2
+        ;;
+esac
 cache=${TARNELLO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarnello}
-prefix="$cache/qt-6.4.2-mingw64"
-tarball=${TARNELLO_QT_TARBALL:-$root/../shared/windows/qt-6.4.2-mingw64-static.tar.xz}
+tarball=${TARNELLO_QT_TARBALL:-$root/../shared/windows/qt-$version-mingw64-static.tar.xz}
+jobs=${TARNELLO_QT_JOBS:-$(nproc)}
 
-complete() { [ -f "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" ]; }
+if [ "$what" = host ]; then
+    install_missing qt6-base-dev qt6-base-dev-tools >&2
+    system_version=$(dpkg-query -W -f '${Version}' qt6-base-dev-tools)
+    if [ "${system_version%%[+~-]*}" = "$version" ]; then
+        echo /usr
+        exit 0
+    fi
+    marker=lib/cmake/Qt6HostInfo/Qt6HostInfoConfig.cmake
+else
+    marker=lib/cmake/Qt6/qt.toolchain.cmake
+fi
+name=qt-$version-$what
+prefix="$cache/$name"
+
+# A static Qt becomes part of the program, and GCC lets a function's callers trust which
+# registers its own copy of each inline function leaves alone (-fipa-ra), while the linker
+# keeps any one copy: one made by another GCC may not keep them, and the program crashes.
+# So the Windows Qt must come from the same major version of mingw-w64's GCC as the program.
+# The major version of the GCC that made the Qt whose qconfig.pri is on stdin:
+qt_compiler_major() { sed -n 's/^QT_GCC_MAJOR_VERSION = *\([0-9]*\).*/\1/p'; }
+if [ "$what" = mingw64 ]; then
+    install_missing g++-mingw-w64-x86-64-posix >&2
+    compiler_major=$(echo __GNUC__ | x86_64-w64-mingw32-g++-posix -E -P -x c++ - | tr -d '[:space:]')
+fi
+
+complete() {
+    [ -f "$prefix/$marker" ] && { [ "$what" = host ] ||
+        [ "$(qt_compiler_major <"$prefix/mkspecs/qconfig.pri")" = "$compiler_major" ]; }
+}
 
 if complete; then
     echo "$prefix"
     exit 0
 fi
+unpack=
+if [ "$what" = mingw64 ] && [ -f "$tarball" ]; then
+    tarball_compiler_major=$(tar -xJOf "$tarball" qt6-mingw64/mkspecs/qconfig.pri | qt_compiler_major)
+    if [ "$tarball_compiler_major" = "$compiler_major" ]; then
+        unpack=yes
+    else
+        echo "$tarball was made by mingw-w64's GCC $tarball_compiler_major, this machine's" \
+            "is GCC $compiler_major: building Qt here from Debian's qt6-base source" >&2
+    fi
+elif [ "$what" = mingw64 ]; then
+    echo "No prebuilt Qt at $tarball; building it from Debian's qt6-base source" >&2
+fi
+# The Windows Qt's own source build needs the host tools first; they are made (or found)
+# before this run takes the cache's lock, which their run takes too.
+if [ "$what" = mingw64 ] && [ -z "$unpack" ]; then
+    host_tools=$(bash "$root/scripts/windows-qt.sh" --host-tools)
+fi
 mkdir -p "$cache"
 # Qt bakes its install prefix into a few files, so the source build wants an absolute one.
 cache=$(cd "$cache" && pwd)
-prefix="$cache/qt-6.4.2-mingw64"
+prefix="$cache/$name"
 
 # Two builds started at once (say, two build-windows.sh) would both spend 40 minutes; the
 # second waits for the first and then finds its result.
@@ -40,105 +106,87 @@ if complete; then
 fi
 
 # Everything is made below a staging directory in the cache (same file system, so the final
-# step is one rename) and, for the source build, a scratch directory; both go on exit.
+# step is one rename) and, for the source builds, a scratch directory; both go on exit.
 cleanup=()
 trap 'rm -rf "${cleanup[@]}"' EXIT
-stage=$(mktemp -d "$cache/.qt-6.4.2-mingw64.XXXXXX")
+stage=$(mktemp -d "$cache/.$name.XXXXXX")
 cleanup+=("$stage")
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-# Prints "URI<TAB>Signed-By" of the deb entries for bookworm, from either source format.
-# The deb-src entry must name the same key as the deb entry for the same suite, or apt
-# refuses both.
-bookworm_deb_entry() {
-    local sources=() lists=() file
-    for file in /etc/apt/sources.list.d/*.sources; do [ -f "$file" ] && sources+=("$file"); done
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$file" ] && lists+=("$file")
-    done
-    {
-        [ ${#sources[@]} -eq 0 ] || awk 'BEGIN { RS = "" }
-            {
-                n = split($0, line, "\n"); types = ""; suites = ""; uris = ""; key = ""
-                for (i = 1; i <= n; i++) {
-                    if (line[i] ~ /^Types:/) types = " " substr(line[i], 7) " "
-                    else if (line[i] ~ /^Suites:/) suites = " " substr(line[i], 8) " "
-                    else if (line[i] ~ /^URIs:/) uris = substr(line[i], 6)
-                    else if (line[i] ~ /^Signed-By:/) key = substr(line[i], 11)
-                }
-                gsub(/[ \t]+/, " ", types); gsub(/[ \t]+/, " ", suites); gsub(/^[ \t]+|[ \t]+$/, "", key)
-                if (types ~ / deb / && suites ~ / bookworm / && split(uris, uri, " ") > 0) {
-                    print uri[1] "\t" key
-                    exit
-                }
-            }' "${sources[@]}"
-        [ ${#lists[@]} -eq 0 ] || awk '$1 == "deb" {
-                options = ""; i = 2
-                if ($2 ~ /^\[/) {
-                    while (i < NF && $i !~ /\]$/) options = options " " $(i++)
-                    options = options " " $(i++)
-                }
-                if ($(i + 1) == "bookworm") {
-                    key = ""
-                    if (match(options, /signed-by=[^] ]+/)) key = substr(options, RSTART + 10, RLENGTH - 10)
-                    print $i "\t" key
-                    exit
-                }
-            }' "${lists[@]}"
+# Fetches qt6-base's upstream source into the current directory, and the Debian packages
+# named as arguments, all of $source_suite, through an apt configuration of its own: the
+# machine's apt sources stay as they are and may name another release only. Debian's
+# patches are left out; they target its own Linux build.
+fetch_source() {
+    local mirror apt_dir
+    mirror=$(apt_mirror)
+    apt_dir="$PWD/apt"
+    mkdir -p "$apt_dir/sources" "$apt_dir/lists/partial" "$apt_dir/archives/partial"
+    # The archive keyring of every Debian release holds the keys of the one before.
+    printf 'Types: deb deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
+        "$mirror" "$source_suite" /usr/share/keyrings/debian-archive-keyring.gpg \
+        >"$apt_dir/sources/qt.sources"
+    local apt_options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/sources"
+        -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache::Archives="$apt_dir/archives"
+        -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=)
+    echo "Fetching qt6-base $version${1:+ and $*} of Debian $source_suite from $mirror" >&2
+    apt-get "${apt_options[@]}" update -qq >&2
+    # apt's download sandbox cannot enter a root-owned mktemp directory; it says so and
+    # downloads as root, which is fine here.
+    apt-get "${apt_options[@]}" source --download-only "qt6-base/$source_suite" >&2
+    [ $# -eq 0 ] || apt-get "${apt_options[@]}" download "$@" >&2
+    tar -xJf "qt6-base_$version+dfsg.orig.tar.xz"
+    [ -d "qtbase-everywhere-src-$version" ] || {
+        echo "unexpected layout of the qt6-base source" >&2
+        return 1
     }
 }
 
-# apt-get source needs a deb-src entry for bookworm; one is added on the mirror the deb
-# entries use, once.
-ensure_qt_source_list() {
-    if apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Version: 6\.4\.2+dfsg'; then
-        return 0
-    fi
-    local list=/etc/apt/sources.list.d/tarnello-deb-src.sources
-    if [ ! -f "$list" ] &&
-        ! apt-get indextargets --format '$(RELEASE)' 'Created-By: Sources' | grep -qx bookworm; then
-        local entry uri key
-        entry=$(bookworm_deb_entry)
-        entry=${entry%%$'\n'*}
-        uri=${entry%%$'\t'*}
-        key=${entry#*$'\t'}
-        [ -n "$uri" ] || uri=http://deb.debian.org/debian
-        echo "Adding $list (deb-src $uri bookworm)" >&2
-        {
-            printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\n' "$uri"
-            [ -z "$key" ] || printf 'Signed-By: %s\n' "$key"
-        } | as_root tee "$list" >/dev/null
-    fi
-    as_root apt-get update -qq >&2
-    if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Version: 6\.4\.2+dfsg'; then
-        echo "apt offers no qt6-base 6.4.2 source package" >&2
-        return 1
-    fi
-}
-
-build_from_source() {
-    local work src patches="$root/cmake/qt-patches"
-    source "$root/scripts/deps.sh"
-    install_missing g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
-        binutils-mingw-w64-x86-64 qt6-base-dev qt6-base-dev-tools ninja-build cmake \
-        patch xz-utils >&2
-    ensure_qt_source_list
-
+scratch_dir() {
+    local work
     work=$(mktemp -d "${TMPDIR:-/tmp}/tarnello-qt.XXXXXX")
     cleanup+=("$work")
+    echo "$work"
+}
+
+# Only what a build against the Windows Qt (and that Qt's own build) runs on this machine:
+# the code generators and the CMake packages that find them. No Gui or Widgets library is
+# built; uic needs only QtCore.
+build_host_tools() {
+    local work
+    install_missing g++ cmake ninja-build xz-utils debian-archive-keyring >&2
+    work=$(scratch_dir)
     cd "$work"
-    echo "Fetching qt6-base and libwine-dev into $work" >&2
-    # apt's download sandbox cannot enter a root-owned mktemp directory; it says so and
-    # downloads as root, which is fine here.
-    apt-get source --download-only qt6-base >&2
-    apt-get download libwine-dev >&2
-    # Only the upstream tarball is used; Debian's patches target its own Linux build.
-    tar -xJf qt6-base_6.4.2+dfsg.orig.tar.xz
-    src="$work/qtbase-everywhere-src-6.4.2"
-    [ -d "$src" ] || { echo "unexpected layout of the qt6-base source" >&2; return 1; }
+    fetch_source
+
+    echo "Configuring Qt $version's tools for this machine" >&2
+    # -Wno-dev: a newer CMake than Qt $version knew has notes on policies for Qt's own
+    # developers, a few hundred lines that are nothing to us.
+    cmake -S "$work/qtbase-everywhere-src-$version" -B "$work/build" -G Ninja -Wno-dev \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+        -DFEATURE_gui=OFF -DFEATURE_widgets=OFF -DFEATURE_dbus=OFF -DFEATURE_network=OFF \
+        -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF -DFEATURE_testlib=OFF \
+        -DFEATURE_printsupport=OFF -DFEATURE_androiddeployqt=OFF -DFEATURE_icu=OFF \
+        -DFEATURE_glib=OFF -DFEATURE_zstd=OFF -DFEATURE_libudev=OFF -DFEATURE_journald=OFF \
+        -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF \
+        -DFEATURE_system_doubleconversion=OFF >&2
+    echo "Building Qt $version's tools" >&2
+    nice -n 19 cmake --build "$work/build" --parallel "$jobs" >&2
+    DESTDIR="$stage" cmake --install "$work/build" --strip >&2
+    mv "$stage$prefix" "$stage/$name"
+}
+
+build_windows_qt() {
+    local work src host_cmake_dir patches="$root/cmake/qt-patches"
+    install_missing g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+        binutils-mingw-w64-x86-64 ninja-build cmake patch xz-utils debian-archive-keyring >&2
+    host_cmake_dir=$(find "$host_tools/lib" -maxdepth 3 -path '*/cmake/Qt6HostInfo' -print -quit)
+    host_cmake_dir=$(dirname "$host_cmake_dir")
+    work=$(scratch_dir)
+    cd "$work"
+    fetch_source libwine-dev
+    src="$work/qtbase-everywhere-src-$version"
 
     # Debian's source leaves out the tablet headers the windows platform plugin includes;
     # Wine's copies serve once they get the few definitions Wine's own headers would give.
@@ -158,9 +206,9 @@ build_from_source() {
     fi
 
     echo "Configuring Qt for x86_64-w64-mingw32" >&2
-    cmake -S "$src" -B "$work/build" -G Ninja \
+    cmake -S "$src" -B "$work/build" -G Ninja -Wno-dev \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw64.cmake" \
-        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DQT_HOST_PATH="$host_tools" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
         -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
         -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
@@ -171,23 +219,27 @@ build_from_source() {
         -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
         -DFEATURE_system_doubleconversion=OFF -DFEATURE_icu=OFF -DFEATURE_testlib=ON >&2
     echo "Building Qt (this takes long)" >&2
-    nice -n 19 cmake --build "$work/build" --parallel "${TARNELLO_QT_JOBS:-$(nproc)}" >&2
+    nice -n 19 cmake --build "$work/build" --parallel "$jobs" >&2
     # Installed with its final prefix baked in, but below the staging directory.
     DESTDIR="$stage" cmake --install "$work/build" >&2
-    mv "$stage$prefix" "$stage/qt6-mingw64"
+    mv "$stage$prefix" "$stage/$name"
 }
 
-if [ -f "$tarball" ]; then
+if [ "$what" = host ]; then
+    echo "The host's Qt is $system_version, not $version; building Qt $version's tools" >&2
+    build_host_tools
+elif [ -n "$unpack" ]; then
     echo "Unpacking $tarball" >&2
+    install_missing xz-utils >&2
     tar -xJf "$tarball" -C "$stage"
+    mv "$stage/qt6-mingw64" "$stage/$name"
 else
-    echo "No prebuilt Qt at $tarball; building it from Debian's qt6-base source" >&2
-    build_from_source
+    build_windows_qt
 fi
-[ -f "$stage/qt6-mingw64/lib/cmake/Qt6/qt.toolchain.cmake" ] || {
-    echo "the new Qt lacks lib/cmake/Qt6/qt.toolchain.cmake" >&2
+[ -f "$stage/$name/$marker" ] || {
+    echo "the new Qt lacks $marker" >&2
     exit 1
 }
 rm -rf "$prefix"
-mv "$stage/qt6-mingw64" "$prefix"
+mv "$stage/$name" "$prefix"
 echo "$prefix"
