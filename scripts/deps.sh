@@ -48,9 +48,10 @@ X11_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
     imagemagick clang libclang-rt-dev)
 
 # What the Windows cross build and its tests under Wine need besides BUILD_PACKAGES (the
-# host's moc and rcc come from there).
+# host's moc and rcc come from there when they are the Windows Qt's version), and xz to
+# unpack that Qt.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    googletest wine wine64 xvfb xauth xdotool openbox x11-utils)
+    xz-utils googletest wine wine64 xvfb xauth xdotool openbox x11-utils)
 
 # What bench/popup.sh needs besides BUILD_PACKAGES: a private X server, the launcher it is
 # compared with, and the GTK platform theme it is also timed with.
