@@ -53,6 +53,14 @@ X11_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     xz-utils googletest wine wine64 xvfb xauth xdotool openbox x11-utils)
 
+# What scripts/package.sh needs besides BUILD_PACKAGES: the package tools, the dependencies
+# computed from the binaries, and the checkers the package must pass.
+PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream)
+
+# What the package test installs into a fresh system besides the package: a private X
+# server with a window manager and the X tools that drive it.
+PACKAGE_TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils)
+
 # What bench/popup.sh needs besides BUILD_PACKAGES: a private X server, the launcher it is
 # compared with, and the GTK platform theme it is also timed with.
 BENCH_PACKAGES=(xvfb rofi qt6-gtk-platformtheme)

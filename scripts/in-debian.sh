@@ -3,6 +3,10 @@
 # registry and kept in the cache, with a copy of this checkout's files at /work/tarnello (its
 # build directories are kept from run to run) and ../shared, if there, at /work/shared:
 #   scripts/in-debian.sh trixie bash scripts/test-linux.sh
+# With --fresh first, the command runs in a throwaway copy of a bare system of the release
+# instead (debian-<release>-minbase in the cache, made once and never changed), which is gone
+# after the run; only the packages apt downloaded there are kept for the next such run:
+#   scripts/in-debian.sh --fresh bookworm bash scripts/test-package-user.sh <tarnello.deb
 # The command runs as root in /work/tarnello, in mount and process namespaces of its own:
 # whatever it leaves running ends with it, and its mounts and /tmp go with it.
 #   TARNELLO_CACHE    cache directory (default $XDG_CACHE_HOME/tarnello); the system is
@@ -12,11 +16,17 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/deps.sh"
+fresh=false
+if [ "${1:-}" = --fresh ]; then
+    fresh=true
+    shift
+fi
 release=${1:?which Debian release}
 shift
 [ $# -gt 0 ] || set -- bash
 cache=${TARNELLO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarnello}
 system="$cache/debian-$release"
+$fresh && system="$cache/debian-$release-minbase"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -42,6 +52,22 @@ if [ ! -x "$system/usr/bin/apt-get" ]; then
         trap - EXIT
     fi
     exec 9<&-
+fi
+
+if $fresh; then
+    pristine=$system
+    system=$(as_root mktemp -d "$cache/.fresh-$release.XXXXXX")
+    archives="$cache/apt-archives-$release"
+    keep_downloads() {
+        as_root mkdir -p "$archives"
+        as_root find "$system/var/cache/apt/archives" -maxdepth 1 -name '*.deb' \
+            -exec cp -n {} "$archives/" \; 2>/dev/null || true
+        as_root rm -rf "$system"
+    }
+    trap keep_downloads EXIT
+    as_root cp -a "$pristine/." "$system/"
+    [ -d "$archives" ] && as_root find "$archives" -maxdepth 1 -name '*.deb' \
+        -exec cp {} "$system/var/cache/apt/archives/" \;
 fi
 
 # The copy leaves the checkout's own build directories alone, which are another release's.

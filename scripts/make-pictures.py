@@ -105,15 +105,22 @@ def browse():
     return img
 
 
-def icon():
-    img = canvas(32, 32, CLEAR)
-    for y in range(4, 28):
-        for x in range(4, 28):
-            edge = x in (4, 27) or y in (4, 27)
-            img[y][x] = BLACK if edge else (40, 110, 200, 255)
-    for y in range(9, 24):
-        for x in range(9, 23):
-            if y in (9, 10) or x in (15, 16):
+def icon(size=32):
+    """The program's icon, drawn for each size rather than scaled: a white T on a blue
+    square with a black edge. At 32 pixels it is the picture the program carries."""
+    img = canvas(size, size, CLEAR)
+
+    def at(v):
+        return round(v * size / 32)
+
+    edge = max(1, at(1))
+    for y in range(at(4), at(28)):
+        for x in range(at(4), at(28)):
+            border = min(x - at(4), y - at(4), at(28) - 1 - x, at(28) - 1 - y) < edge
+            img[y][x] = BLACK if border else (40, 110, 200, 255)
+    for y in range(at(9), at(24)):
+        for x in range(at(9), at(23)):
+            if y < at(11) or at(15) <= x < at(17):
                 img[y][x] = (255, 255, 255, 255)
     return img
 
@@ -240,6 +247,9 @@ write_indexed_png(os.path.join(ROOT, "glyphs", "add.png"), arrow(True), TWO_COLO
 write_indexed_png(os.path.join(ROOT, "glyphs", "delete.png"), arrow(False), TWO_COLOURS, 0, 1)
 write_indexed_png(os.path.join(ROOT, "glyphs", "browse.png"), browse(), PALETTE_256, 0, 8)
 write_png(os.path.join(ROOT, "icons", "tarnello.png"), icon())
+# The desktop's icon theme, at the sizes menus, docks and software centres ask for.
+for size in (16, 22, 24, 32, 48, 64, 128, 256):
+    write_png(os.path.join(ROOT, "hicolor", f"{size}x{size}", "apps", "tarnello.png"), icon(size))
 write_ico(os.path.join(ROOT, "windows", "tarnello.ico"), os.path.join(ROOT, "icons", "tarnello.png"), 32)
 write_png(os.path.join(ROOT, "pictures", "logo.png"), logo())
 write_indexed_png(os.path.join(ROOT, "glyphs", "ok.png"), tick(), SIXTEEN_COLOURS, -1, 4)
