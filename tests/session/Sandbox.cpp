@@ -32,8 +32,10 @@ Sandbox::~Sandbox() {
 
 void Sandbox::writeEntryFile(const QByteArray& content) const {
     QFile file(entryFile());
-    file.open(QIODevice::WriteOnly);
-    file.write(content);
+    // Every test that writes the list goes on to check what the program made of it; without
+    // the list those checks would fail for the wrong reason, or pass for it.
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush())
+        qFatal("cannot write %s: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
 }
 
 QProcess& Sandbox::start(const QStringList& arguments) {
