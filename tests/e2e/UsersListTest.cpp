@@ -5,8 +5,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
+
+// Whether something listens at the local socket `path`.
+bool listening(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || name.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool connected =
+        fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return connected;
+}
 
 // The program in a directory that its user may not write, as a copy in a system directory
 // would be; the owner's missing write bit closes it to root too.
@@ -25,7 +44,13 @@ protected:
         sandbox.writeEntryFile(administrators);
         ASSERT_TRUE(QFile::setPermissions(sandbox.dir(), Closed));
     }
-    void TearDown() override { QFile::setPermissions(sandbox.dir(), Closed | QFile::WriteOwner); }
+    void TearDown() override {
+        if (instance.state() != QProcess::NotRunning) {
+            instance.kill();
+            instance.waitForFinished(3000);
+        }
+        QFile::setPermissions(sandbox.dir(), Closed | QFile::WriteOwner);
+    }
 
     QString recorder() const { return sandbox.dir() + "/work/rec.sh"; }
     QString record() const { return sandbox.dir() + "/work/record.txt"; }
@@ -47,6 +72,7 @@ protected:
         QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
     X11Session session;
     Sandbox sandbox{session};
+    QProcess instance;
     const QByteArray administrators = "; Für alle\r\n[Werkzeuge]\r\nAufnahme=\"" +
                                       recorder().toUtf8() +
                                       " alle\"\r\n[Zeitvertreib]\r\nDame=dame\r\n";
@@ -85,6 +111,39 @@ TEST_F(UsersList, TheListBesideIsReadThenCopiedOnTheFirstEditAndOnlyTheCopyUnins
     EXPECT_FALSE(QFileInfo::exists(sandbox.configHome() + "/tarnello"));
     EXPECT_EQ(readFile(sandbox.entryFile()), administrators);
     EXPECT_FALSE(readFile(sandbox.registryFile()).contains("Tarnel]"));
+}
+
+// The instance runs each request with its client's environment, so it reads the list the
+// client itself would read: the client's own copy, not the list its own config home leads to.
+TEST_F(UsersList, TheResidentInstanceServesTheClientsOwnList) {
+    ASSERT_TRUE(QDir().mkpath(sandbox.configHome() + "/tarnello"));
+    QFile own(sandbox.usersEntryFile());
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("[Werkzeuge]\r\nAufnahme=\"" + recorder().toUtf8() + " eigene\"\r\n");
+    own.close();
+
+    auto env = session.environment();
+    env.insert("XDG_DATA_HOME", sandbox.dataHome());
+    env.insert("XDG_CONFIG_HOME", sandbox.dir() + "/work/instance");
+    instance.setProcessEnvironment(env);
+    instance.setProcessChannelMode(QProcess::ForwardedChannels);
+    instance.start(sandbox.residentLink(), {});
+    ASSERT_TRUE(instance.waitForStarted(10000));
+    const QString sockets = env.value("XDG_RUNTIME_DIR") + "/tarnello";
+    ASSERT_TRUE(X11Session::waitFor([&] {
+        const QStringList names = QDir(sockets).entryList({"resident-*"}, QDir::System);
+        return !names.isEmpty() && listening(sockets + "/" + names.first());
+    }));
+
+    QProcess& client = sandbox.start({"Werkzeuge"});
+    ASSERT_TRUE(X11Session::waitFor([&] {
+        return !session.windowsOfPid(instance.processId()).isEmpty();
+    })) << "the instance showed no menu";
+    EXPECT_TRUE(session.windowsOfPid(client.processId()).isEmpty());
+    session.xdotool({"key", "a"});
+    EXPECT_EQ(sandbox.finish(), 0);
+    ASSERT_TRUE(X11Session::waitFor([&] { return QFileInfo::exists(record()); }, 5000));
+    EXPECT_EQ(readFile(record()), "[eigene]");
 }
 
 } // namespace
