@@ -12,6 +12,7 @@
 #include "controls/Gauge.h"
 #include "controls/QuendelLabel.h"
 #include "controls/TransparentPicture.h"
+#include "platform/AccessibleForm.h"
 #include "platform/Application.h"
 #include "platform/CycleCounter.h"
 #include "platform/MemoryInfo.h"
@@ -31,6 +32,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QStringList>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWindow>
@@ -213,6 +215,19 @@ void TInfo::createComponents() {
                     Application::guarded([&] { EMailMouseUp(sender, button); });
                 });
     }
+    // Read as the dialog opens: nothing in it takes the focus but the button, and a screen
+    // reader would say only "OK". The figures are those of the moment it asks.
+    setAccessibleForm(this, QAccessible::Dialog, [this] {
+        QStringList texts{ApName->text() + u' ' + ApAge->text(),
+                          Label1->text() + u' ' + EMail->text(),
+                          Label2->text(),
+                          RAMTotal->text(),
+                          RAMFree->text(),
+                          Web->text()};
+        texts.removeAll(QStringLiteral(" "));
+        texts.removeAll(QString());
+        return texts.join(QStringLiteral(". "));
+    });
 }
 
 void TInfo::FormCreate() {

@@ -3,9 +3,11 @@
 #include "about/InfoDlg.h"
 #include "editor/InputQuery.h"
 #include "editor/SortedListBox.h"
+#include "launcher/AnnounceMenu.h"
 #include "launcher/KeySort.h"
 #include "launcher/MenuCall.h"
 #include "launcher/PopupMenuMode.h"
+#include "platform/AccessibleForm.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
 #include "platform/PointerMenu.h"
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -48,6 +51,22 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& glyph
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+// The buttons take no focus, so a screen reader meets them only when reviewing the window:
+// their names say what they do, and their descriptions the key that does it from the focus.
+void describe(QToolButton* button, const QString& name, const QString& key) {
+    button->setToolTip(name);
+    button->setAccessibleName(name);
+    button->setAccessibleDescription(key);
+}
+
+// `key` in `widget` (or a child of it) clicks `button`, which does nothing while it is
+// disabled: the key does exactly what the button does.
+void clickOnKey(QWidget* widget, const QKeySequence& key, QToolButton* button) {
+    auto* shortcut = new QShortcut(key, widget);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
 }
 
 QListWidget* listBox(QWidget* parent, const char* name, QPoint pos) {
@@ -99,6 +118,7 @@ void TForm1::createComponents() {
 // The editor's controls are made only for the editor: the popup never shows them, and
 // making them cost the popup more time than everything else it does before the menu.
 void TForm1::createEditorControls() {
+    setAccessibleForm(this, QAccessible::Window);
     SystemMenu = new WindowMenu(this, [this](int command) {
         Application::guarded([this, command] { WMSysCommand(command); });
     });
@@ -139,6 +159,25 @@ void TForm1::createEditorControls() {
     setTabOrder(Parameters, MenuItems);
     setTabOrder(MenuItems, Command);
 
+    // A list's accessible name is its own, not its label's.
+    Parameters->setAccessibleName(QStringLiteral("Parameter"));
+    MenuItems->setAccessibleName(QStringLiteral("Menüeinträge"));
+    describe(AddParam, QStringLiteral("Parameter hinzufügen"),
+             QStringLiteral("Einfg in der Liste der Parameter"));
+    describe(DelParam, QStringLiteral("Parameter löschen"),
+             QStringLiteral("Entf in der Liste der Parameter"));
+    describe(AddItem, QStringLiteral("Menüeintrag hinzufügen"),
+             QStringLiteral("Einfg in der Liste der Menüeinträge"));
+    describe(DelItem, QStringLiteral("Menüeintrag löschen"),
+             QStringLiteral("Entf in der Liste der Menüeinträge"));
+    describe(Search, QStringLiteral("Programm auswählen"),
+             QStringLiteral("Strg+O in der Befehlszeile"));
+    clickOnKey(Parameters, Qt::Key_Insert, AddParam);
+    clickOnKey(Parameters, Qt::Key_Delete, DelParam);
+    clickOnKey(MenuItems, Qt::Key_Insert, AddItem);
+    clickOnKey(MenuItems, Qt::Key_Delete, DelItem);
+    clickOnKey(Command, QKeySequence(Qt::CTRL | Qt::Key_O), Search);
+
     connect(Parameters, &QListWidget::itemSelectionChanged, this,
             Application::handler([this] { ParametersClick(); }));
     connect(MenuItems, &QListWidget::itemSelectionChanged, this,
@@ -174,6 +213,7 @@ void TForm1::popupBranch(QStringList keys) {
         Application::guarded([this, item] { MenuCall(item); });
     });
     keys.clear();
+    announceMenu(*PM, ParamStr(1));
     execAtPointer(*PM);
     Application::processMessages();
     VirtualTimer->start();

@@ -36,9 +36,14 @@ void WindowMenu::appendNative(int, const QString&) {}
 
 void WindowMenu::installNative() {
     m_window->installEventFilter(new FaceRightClick(m_window, this));
-    auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), m_window);
-    connect(key, &QShortcut::activated, this,
-            [this] { exec(m_window->mapToGlobal(QPoint(0, 0))); });
+    // Most window managers take Alt+Space for their own menu; Shift+F10, like the Menu key
+    // (a keyboard context menu on the window), reaches the program everywhere.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::ALT | Qt::Key_Space), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto* key = new QShortcut(keys, m_window);
+        connect(key, &QShortcut::activated, this,
+                [this] { exec(m_window->mapToGlobal(QPoint(0, 0))); });
+    }
 }
 
 bool WindowMenu::handleNativeEvent(const QByteArray&, void*, qintptr*) {
