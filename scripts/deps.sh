@@ -47,6 +47,10 @@ NEWER_DESKTOP_TEST_PACKAGES=(labwc)
 X11_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils
     imagemagick clang libclang-rt-dev)
 
+# What the tests that meet the program as a screen reader does need: the accessibility bus and
+# its launcher, libatspi for the tests' client, and a session bus with dbus-send to start it.
+ACCESSIBILITY_TEST_PACKAGES=(at-spi2-core libatspi2.0-dev dbus-daemon dbus-bin)
+
 # What the Windows cross build and its tests under Wine need besides BUILD_PACKAGES (the
 # host's moc and rcc come from there when they are the Windows Qt's version), and xz to
 # unpack that Qt.

@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/deps.sh"
 install_missing "${BUILD_PACKAGES[@]}" "${WAYLAND_TEST_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
-    "${X11_TEST_PACKAGES[@]}"
+    "${X11_TEST_PACKAGES[@]}" "${ACCESSIBILITY_TEST_PACKAGES[@]}"
 install_available "${NEWER_DESKTOP_TEST_PACKAGES[@]}"
 jobs=$(nproc)
 
