@@ -12,6 +12,8 @@ namespace {
 // bus, on a private X server, with the keyboard alone.
 class Accessibility : public ::testing::Test {
 protected:
+    explicit Accessibility(bool onDisplay = true) : reader(session, onDisplay) {}
+
     void SetUp() override {
         if (!session.ok())
             GTEST_SKIP() << "no X server";
@@ -38,14 +40,21 @@ protected:
     }
 
     X11Session session;
-    ScreenReader reader{session};
+    ScreenReader reader;
     Sandbox sandbox{reader};
 };
 
 const QByteArray Tools = "[Werkzeuge]\r\nRechner=\"/bin/true\"\r\nEditor=\"/bin/true\"\r\n"
                          "Notizen=\"/bin/true\"\r\n";
 
-TEST_F(Accessibility, AScreenReaderHearsTheListAndItsFirstEntryAsTheMenuOpens) {
+// Where the accessibility bus is announced on the display, Qt's bridge is up before the menu;
+// where only the session bus knows it (as on Wayland), the bridge comes up after the menu.
+class AccessibleMenu : public Accessibility, public ::testing::WithParamInterface<bool> {
+protected:
+    AccessibleMenu() : Accessibility(GetParam()) {}
+};
+
+TEST_P(AccessibleMenu, AScreenReaderHearsTheListAndItsFirstEntryAsTheMenuOpens) {
     ASSERT_TRUE(reader.start(true));
     sandbox.writeEntryFile(Tools);
     const qint64 pid = sandbox.start({"Werkzeuge"}).processId();
@@ -68,6 +77,39 @@ TEST_F(Accessibility, AScreenReaderHearsTheListAndItsFirstEntryAsTheMenuOpens) {
 
     session.xdotool({"key", "Escape"});
     EXPECT_EQ(sandbox.finish(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bus, AccessibleMenu, ::testing::Values(true, false), [](const auto& info) {
+    return info.param ? "OnTheDisplay" : "OnlyOnTheSessionBus";
+});
+
+// The resident instance's bridge has long been up when a menu comes: it announces the menu
+// as a popup's own process does.
+TEST_F(Accessibility, TheResidentInstanceAnnouncesItsMenusToo) {
+    ASSERT_TRUE(reader.start(true));
+    sandbox.writeEntryFile(Tools);
+    QProcess instance;
+    QProcessEnvironment env = reader.environment();
+    env.insert("XDG_DATA_HOME", sandbox.dataHome());
+    instance.setProcessEnvironment(env);
+    instance.setWorkingDirectory(sandbox.dir());
+    instance.start(sandbox.residentLink(), {});
+    ASSERT_TRUE(instance.waitForStarted(10000));
+    // On the bus once its event loop runs, and it listens for clients before that.
+    ASSERT_TRUE(X11Session::waitFor([&] { return reader.hasApplication(instance.processId()); }));
+
+    for (const char* round : {"first", "second"}) {
+        SCOPED_TRACE(round);
+        sandbox.start({"Werkzeuge"});
+        const std::optional<AccessibleNode> first = reader.nextFocus(instance.processId());
+        ASSERT_TRUE(first) << "no focus event as the instance's menu opened";
+        EXPECT_EQ(first->name, "Editor");
+        EXPECT_EQ(first->parentName, "Werkzeuge");
+        session.xdotool({"key", "Escape"});
+        EXPECT_EQ(sandbox.finish(), 0);
+    }
+    instance.kill();
+    instance.waitForFinished(3000);
 }
 
 // The accessibility bus is up in most desktop sessions, and Qt serves it there with or
@@ -93,7 +135,9 @@ TEST_F(Accessibility, TheEditorAndItsControlsSayWhatTheyAre) {
     const std::vector<AccessibleNode> nodes = reader.tree(pid);
     const auto has = [&](const QString& role, const QString& name, const QString& description) {
         return std::any_of(nodes.begin(), nodes.end(), [&](const AccessibleNode& n) {
-            return n.role == role && n.name == name &&
+            // Newer at-spi2 releases name the push button's role "button".
+            const bool sameRole = n.role == role || (role == "push button" && n.role == "button");
+            return sameRole && n.name == name &&
                    (description.isNull() || n.description == description);
         });
     };
@@ -110,10 +154,14 @@ TEST_F(Accessibility, TheEditorAndItsControlsSayWhatTheyAre) {
         {"push button", "Menüeintrag löschen", "Entf in der Liste der Menüeinträge"},
         {"push button", "Programm auswählen", "Strg+O in der Befehlszeile"},
     };
+    QString seen;
+    for (const AccessibleNode& n : nodes)
+        seen += n.role + " \"" + n.name + "\" \"" + n.description + "\"\n";
     for (const auto& control : controls)
         EXPECT_TRUE(has(QString::fromUtf8(control.role), QString::fromUtf8(control.name),
                         control.description ? QString::fromUtf8(control.description) : QString()))
-            << control.role << " " << control.name;
+            << control.role << " " << control.name << "; seen:\n"
+            << seen.toStdString();
     EXPECT_TRUE(std::any_of(nodes.begin(), nodes.end(), [](const AccessibleNode& n) {
         return n.name.startsWith("Befehlszeile") && n.parentRole == "frame";
     })) << "the command line lost its label's name";

@@ -74,14 +74,16 @@ void serviceBus() {
 
 } // namespace
 
-ScreenReader::ScreenReader(const Desktop& desktop)
+ScreenReader::ScreenReader(const Desktop& desktop, bool onDisplay)
     : m_desktop(desktop), m_bus(std::make_unique<QProcess>()) {
     // The session bus starts the accessibility bus's launcher on demand, in its own
-    // environment: that of the desktop, whose display it announces the bus on.
+    // environment: that of the desktop, whose X display it announces the bus on.
     // The status lives in the launcher's settings, which would otherwise be the user's own,
     // kept from one run to the next.
     QProcessEnvironment env = desktop.environment();
     env.insert("GSETTINGS_BACKEND", "memory");
+    if (!onDisplay)
+        env.remove("DISPLAY");
     m_bus->setProcessEnvironment(env);
     m_bus->start("dbus-daemon", {"--session", "--nofork", "--print-address"});
     QElapsedTimer timer;
@@ -188,13 +190,24 @@ int ScreenReader::pendingFocusEvents(qint64 pid) {
                                           [&](const Focus& f) { return f.pid == pid; }));
 }
 
+bool ScreenReader::hasApplication(qint64 pid) {
+    bool found = false;
+    forEachApplication(pid, [&](AtspiAccessible*) { found = true; });
+    return found;
+}
+
 std::vector<AccessibleNode> ScreenReader::tree(qint64 pid, int depth) {
     std::vector<AccessibleNode> nodes;
+    forEachApplication(pid, [&](AtspiAccessible* app) { collect(app, depth, nodes); });
+    return nodes;
+}
+
+void ScreenReader::forEachApplication(qint64 pid, const std::function<void(AtspiAccessible*)>& f) {
     serviceBus();
     GError* error = nullptr;
     AtspiAccessible* desktop = atspi_get_desktop(0);
     if (!desktop)
-        return nodes;
+        return;
     atspi_accessible_clear_cache(desktop);
     const gint count = atspi_accessible_get_child_count(desktop, &error);
     g_clear_error(&error);
@@ -204,12 +217,11 @@ std::vector<AccessibleNode> ScreenReader::tree(qint64 pid, int depth) {
         if (!app)
             continue;
         if (atspi_accessible_get_process_id(app, &error) == pid)
-            collect(app, depth, nodes);
+            f(app);
         g_clear_error(&error);
         g_object_unref(app);
     }
     g_object_unref(desktop);
-    return nodes;
 }
 
 std::optional<AccessibleNode>

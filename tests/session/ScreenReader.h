@@ -11,6 +11,9 @@
 #include <optional>
 #include <vector>
 
+// libatspi's object, declared as libatspi does; its header stays out of the tests' own.
+typedef struct _AtspiAccessible AtspiAccessible;
+
 // What a screen reader learns of one accessible object.
 struct AccessibleNode {
     QString role; // AT-SPI's role name: "frame", "push button", "menu item" …
@@ -29,7 +32,10 @@ struct AccessibleNode {
 // One per test process: the client's connection lasts as long as the process.
 class ScreenReader : public Desktop {
 public:
-    explicit ScreenReader(const Desktop& desktop);
+    // With `onDisplay`, the accessibility bus is announced on the desktop's X display too, as
+    // in an X11 session, where Qt's bridge finds it there at once; without, a program finds it
+    // only through the session bus, once that has answered, as on Wayland.
+    explicit ScreenReader(const Desktop& desktop, bool onDisplay = true);
     ~ScreenReader() override;
     ScreenReader(const ScreenReader&) = delete;
     ScreenReader& operator=(const ScreenReader&) = delete;
@@ -47,6 +53,8 @@ public:
     // Focus events of `pid` that came and were not taken yet.
     int pendingFocusEvents(qint64 pid);
 
+    // Whether the process `pid` has put its application on the accessibility bus.
+    bool hasApplication(qint64 pid);
     // The accessible objects below the application of `pid` (its windows first), in depth
     // first order, `depth` levels down; empty when the program is not on the bus.
     std::vector<AccessibleNode> tree(qint64 pid, int depth = 3);
@@ -56,6 +64,7 @@ public:
                 int timeoutMs = 20000);
 
 private:
+    void forEachApplication(qint64 pid, const std::function<void(AtspiAccessible*)>& f);
     QString busCall(const QStringList& arguments, int* exitCode = nullptr) const;
 
     const Desktop& m_desktop;
