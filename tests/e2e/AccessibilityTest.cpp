@@ -266,4 +266,17 @@ TEST_F(Accessibility, TheWindowMenuComesWithTheKeysAndInfoIsReadAsADialog) {
     EXPECT_EQ(sandbox.finish(), 0);
 }
 
+// A message box is an alert, whose text a screen reader reads whole as it opens: the question
+// before uninstalling.
+TEST_F(Accessibility, AMessageBoxIsAnAlertWithItsText) {
+    ASSERT_TRUE(reader.start(true));
+    const qint64 pid = sandbox.start({"/uninstall"}).processId();
+    const auto text = reader.waitForNode(pid, [](const AccessibleNode& n) {
+        return n.parentRole == "alert" && n.name.contains("wirklich deinstalliert");
+    });
+    EXPECT_TRUE(text) << "no alert with the question";
+    ASSERT_TRUE(session.answer("^Warnung$", "Escape"));
+    EXPECT_EQ(sandbox.finish(), 0);
+}
+
 } // namespace
