@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Prints the prefix of a static Qt 6.4.2 for x86_64-w64-mingw32, making it first when the
-# cache has none: unpacked from ../shared/windows when that copy is there, otherwise built
-# from Debian's qt6-base source package (about 40 minutes on two free cores, 100 on two busy
-# ones).
+# cache has none: unpacked from ../shared/windows when that copy is there and was made by
+# this machine's mingw-w64 GCC, otherwise built from Debian's qt6-base source package with
+# that GCC (28 minutes of CPU with Debian 13's GCC 14: about 15 on two free cores).
 #   scripts/windows-qt.sh               -> e.g. ~/.cache/tarnello/qt-6.4.2-mingw64
 # With --host-tools it prints instead the prefix of the same Qt's tools for this machine
 # (moc, rcc, uic and their CMake packages), which a build against the Windows Qt gives as
 # QT_HOST_PATH: moc's output fits only the headers of its own version. That is /usr when the
 # host's Qt is 6.4.2 (Debian 12); otherwise they are built once from the same source into
-# the cache (about 4 minutes on two free cores).
+# the cache (3.5 minutes on two free cores).
 #   scripts/windows-qt.sh --host-tools  -> /usr or e.g. ~/.cache/tarnello/qt-6.4.2-host
 # Their CMake packages (Qt6HostInfo, Qt6CoreTools, ...) are in lib/cmake below the prefix,
 # for the system's Qt in lib/<multiarch>/cmake.
