@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <csignal>
 #include <unistd.h>
@@ -45,6 +46,41 @@ QStringList membersNamed(qint64 group, const QString& name) {
     return named;
 }
 
+// What a lock file of an X display holds: the number of the process that serves it.
+QString lockHolder(const QString& lock) {
+    QFile file(lock);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.read(32)).trimmed()
+                                          : QString();
+}
+
+// The X displays whose lock file in /tmp names a member of `group`. The compositors make
+// XWayland's lock and socket themselves and remove them as they end, but not when killed,
+// and wlroots 0.15 keeps the lock and socket of a display whose abstract socket another
+// server holds while it goes on to the next number.
+QStringList xDisplaysOf(qint64 group) {
+    QStringList displays;
+    const QStringList locks =
+        QDir("/tmp").entryList({".X*-lock"}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& lock : locks)
+        if (groupOf(lockHolder("/tmp/" + lock)) == group)
+            displays.append(lock.mid(2, lock.size() - 7));
+    return displays;
+}
+
+// Removes the lock file and socket of the X display `display` whose holder has ended; a
+// display taken meanwhile by a server of another user or with another number stays.
+void removeXDisplay(const QString& display) {
+    const QString lock = "/tmp/.X" + display + "-lock";
+    const QString holder = lockHolder(lock);
+    // A holder that has ended may stay a zombie for a while, which groupOf does not count.
+    if (holder.isEmpty() || groupOf(holder) != 0)
+        return;
+    const QFileInfo socket("/tmp/.X11-unix/X" + display);
+    if (socket.exists() && socket.ownerId() == QFileInfo(lock).ownerId())
+        QFile::remove(socket.filePath());
+    QFile::remove(lock);
+}
+
 } // namespace
 
 void ProcessGroup::start(const QStringList& command, const QString& log) {
@@ -76,6 +112,7 @@ int ProcessGroup::count(const QString& name) const {
 void ProcessGroup::stop() {
     if (m_id <= 0)
         return;
+    const QStringList xDisplays = xDisplaysOf(m_id);
     // The group's leader stays unreaped until QProcess has seen it end, so its number
     // cannot yet belong to anything else.
     if (m_process.state() != QProcess::NotRunning) {
@@ -91,5 +128,7 @@ void ProcessGroup::stop() {
         m_process.kill();
         m_process.waitForFinished(3000);
     }
+    for (const QString& display : xDisplays)
+        removeXDisplay(display);
     m_id = 0;
 }
