@@ -15,6 +15,20 @@
 
 namespace {
 
+// mutter puts its X server's sockets into /tmp/.X11-unix only when that directory is writable
+// by all and sticky, as a system's own is, and KWin only where it is there at all; where
+// another X server made it (wlroots makes it 0755, for its own user), it is put right here.
+QString makeXSocketDir() {
+    const QByteArray sockets = "/tmp/.X11-unix";
+    struct stat status {};
+    const bool there = stat(sockets.constData(), &status) == 0;
+    if (!there && mkdir(sockets.constData(), 01777) != 0)
+        return "cannot make /tmp/.X11-unix";
+    if ((!there || (status.st_mode & 01777) != 01777) && chmod(sockets.constData(), 01777) != 0)
+        return "/tmp/.X11-unix cannot be made writable by all and sticky";
+    return {};
+}
+
 // desktop_driver, run as the compositor's user in the compositor's session.
 class Driver {
 public:
@@ -128,7 +142,7 @@ public:
         const bool up = Desktop::waitFor(
             [&] {
                 return m_session.running() && QFile::exists(busFile) &&
-                       QFile::exists(m_runtimeDir.filePath("wayland-0"));
+                       QFile::exists(m_runtimeDir.filePath(waylandSocket()));
             },
             60000);
         if (!up)
@@ -140,8 +154,9 @@ public:
         m_driver = std::make_unique<Driver>();
         const QString driven = m_driver->start(
             setup.asUser + QStringList{"env", "-i"} + sessionVariables() +
-                QStringList{"WAYLAND_DISPLAY=wayland-0", "DBUS_SESSION_BUS_ADDRESS=" + m_busAddress,
-                            driverProgram(), driverName(), QString::number(setup.screens.size())},
+                QStringList{"WAYLAND_DISPLAY=" + waylandSocket(),
+                            "DBUS_SESSION_BUS_ADDRESS=" + m_busAddress, driverProgram(),
+                            driverName(), QString::number(setup.screens.size())},
             m_runtimeDir.filePath("driver.log"), 90000);
         if (!driven.isEmpty())
             return "the driver failed on " + name() + ": " + driven;
@@ -179,7 +194,7 @@ public:
     QProcessEnvironment environment() const override {
         QProcessEnvironment env;
         env.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
-        env.insert("WAYLAND_DISPLAY", "wayland-0");
+        env.insert("WAYLAND_DISPLAY", waylandSocket());
         env.insert("DISPLAY", m_xDisplay);
         if (!m_xAuthority.isEmpty())
             env.insert("XAUTHORITY", m_xAuthority);
@@ -216,6 +231,8 @@ protected:
     virtual QString name() const = 0;
     virtual QString driverName() const = 0;
     virtual QString desktopName() const = 0;
+    // The name of the compositor's Wayland socket in its directory.
+    virtual QString waylandSocket() const { return QStringLiteral("wayland-0"); }
     // Puts in place what the compositor needs before it starts.
     virtual QString prepare() { return {}; }
     // A shell command that runs the compositor in its session bus.
@@ -317,15 +334,8 @@ protected:
         for (const char* tool : {"gnome-shell", "pipewire", "Xwayland", "xhost"})
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 return QStringLiteral("%1 is not installed").arg(tool);
-        // mutter puts its X server's sockets into /tmp/.X11-unix only when that directory is
-        // writable by all and sticky, as a system's own is; where another X server made it
-        // (wlroots makes it 0755, for its own user), it is put right here.
-        const QByteArray sockets = "/tmp/.X11-unix";
-        struct stat status {};
-        if (stat(sockets.constData(), &status) != 0 && mkdir(sockets.constData(), 01777) != 0)
-            return "cannot make /tmp/.X11-unix";
-        if ((status.st_mode & 01777) != 01777 && chmod(sockets.constData(), 01777) != 0)
-            return "/tmp/.X11-unix is not writable by all and sticky, which mutter needs";
+        if (const QString error = makeXSocketDir(); !error.isEmpty())
+            return error;
         // Without a display manager the shell tells once per user, some seconds after its
         // start, that it cannot lock the screen; this user has been told before.
         const QString shellData = m_runtimeDir.filePath("home/.local/share/gnome-shell");
@@ -367,6 +377,9 @@ protected:
 // KWin, from a copy of its program: the installed one carries a file capability that
 // containers refuse to run. Its fake-input protocol goes only to programs named by a
 // desktop entry, and its background is black, so a backdrop of one colour fills the screens.
+// KWin 6 composites with OpenGL only on a GPU's render node, which these machines lack, and
+// takes screenshots only then; so it draws its screens with QPainter into windows on a
+// headless sway of the screens' size, side by side as its screens, and grim takes them.
 class Kwin : public Driven {
 public:
     static constexpr QRgb backdrop = 0xff30a050;
@@ -374,7 +387,24 @@ public:
     // The fake-input device is pointer and keyboard in one, made on its first use.
     bool hasPointer() const override { return m_pointerUsed || m_keyboardUsed; }
 
+    QImage screenshot() override {
+        if (!m_inSway)
+            return Driven::screenshot();
+        QFile hostDisplay(m_runtimeDir.filePath("host-display"));
+        if (!hostDisplay.open(QIODevice::ReadOnly))
+            return {};
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
+        env.insert("WAYLAND_DISPLAY", QString::fromUtf8(hostDisplay.readAll()).trimmed());
+        return QImage::fromData(runProgram("grim", {"-t", "ppm", "-"}, env), "PPM");
+    }
+
 protected:
+    // sway names its own socket, which must not be KWin's.
+    QString waylandSocket() const override {
+        return m_inSway ? QStringLiteral("wayland-kwin") : Driven::waylandSocket();
+    }
+
     QString name() const override { return "KWin"; }
     QString driverName() const override { return "kwin"; }
     QString desktopName() const override { return "KDE"; }
@@ -382,9 +412,21 @@ protected:
         for (const char* tool : {"Xwayland", "xhost"})
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 return QStringLiteral("%1 is not installed").arg(tool);
+        if (const QString error = makeXSocketDir(); !error.isEmpty())
+            return error;
         const QString kwin = m_runtimeDir.filePath("kwin_wayland");
         if (!QFile::copy("/usr/bin/kwin_wayland", kwin))
             return "kwin_wayland is not installed";
+        // The program cannot tell its version without a display to run on.
+        const QString version =
+            QString::fromUtf8(runProgram("dpkg-query", {"-W", "-f", "${Version}", "kwin-wayland"},
+                                         QProcessEnvironment::systemEnvironment()));
+        m_inSway = version.section(':', -1).section('.', 0, 0).toInt() >= 6;
+        if (m_inSway)
+            for (const char* tool : {"sway", "grim"})
+                if (QStandardPaths::findExecutable(tool).isEmpty())
+                    return QStringLiteral("%1 is not installed, which KWin 6 is drawn into")
+                        .arg(tool);
         const QString applications = m_runtimeDir.filePath("home/.local/share/applications");
         QDir().mkpath(applications);
         QFile entry(applications + "/tarnello-test-driver.desktop");
@@ -393,7 +435,18 @@ protected:
         entry.write("[Desktop Entry]\nType=Application\nName=Tarnello test driver\nExec=" +
                     driverProgram().toUtf8() +
                     "\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n");
-        return {};
+        // KWin 6 finds the entry only in KService's index, which takes in the applications
+        // that an XDG menu names.
+        const QString menus = m_runtimeDir.filePath("home/.config/menus");
+        QDir().mkpath(menus);
+        QFile menu(menus + "/applications.menu");
+        if (!menu.open(QIODevice::WriteOnly))
+            return "cannot write " + menu.fileName();
+        menu.write("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                   " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+                   "<Menu><Name>Applications</Name><DefaultAppDirs/><DefaultDirectoryDirs/>"
+                   "<Include><All/></Include></Menu>\n");
+        return m_inSway ? writeHostConfig() : QString();
     }
     QStringList sessionVariables() const override {
         return Driven::sessionVariables() + QStringList{"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1"};
@@ -401,20 +454,82 @@ protected:
     QString sessionScript() const override {
         // KWin's virtual outputs all have one size.
         const QSize size = m_setup.screens.first().size();
-        return QStringLiteral("\"$XDG_RUNTIME_DIR/kwin_wayland\" --virtual --width %1 --height "
-                              "%2 --output-count %3 --xwayland --no-lockscreen "
-                              "--no-global-shortcuts --no-kactivities")
-            .arg(size.width())
-            .arg(size.height())
-            .arg(m_setup.screens.size());
+        const QString outputs = QStringLiteral("--width %1 --height %2 --output-count %3")
+                                    .arg(size.width())
+                                    .arg(size.height())
+                                    .arg(m_setup.screens.size());
+        const QString options = " --xwayland --no-lockscreen --no-global-shortcuts "
+                                "--no-kactivities";
+        if (!m_inSway)
+            return "\"$XDG_RUNTIME_DIR/kwin_wayland\" --virtual " + outputs + options;
+        // sway's socket is there, and taking clients, once its IPC socket is; its name goes
+        // to the screenshots. KWin 6 starts XWayland for its first X program, which lets
+        // root's programs in.
+        return QStringLiteral(
+                   "R=\"$XDG_RUNTIME_DIR\"; "
+                   "WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 "
+                   "WLR_RENDERER=pixman sway -c \"$R/host-sway.conf\" >\"$R/host-sway.log\" "
+                   "2>&1 & "
+                   "i=0; until ls \"$R\" | grep -q '^sway-ipc' || [ $i -ge 400 ]; do sleep 0.05; "
+                   "i=$((i+1)); done; "
+                   "H=$(ls \"$R\" | grep -x 'wayland-[0-9]*' | head -n 1); "
+                   "echo \"$H\" > \"$R/host-display\"; "
+                   "\"$R/kwin_wayland\" --wayland-display \"$H\" --socket %1 ")
+                   .arg(waylandSocket()) +
+               outputs + options + " 'xhost +si:localuser:root'";
     }
     // KWin's X server takes local programs of its own user only.
     bool openX() override {
         return m_setup.user.isEmpty() ? xhost({}, false) : xhost({"+si:localuser:root"}, true);
     }
     QString ready() override {
-        return m_driver->send(QString::number(backdrop & 0xffffff, 16).prepend("backdrop "));
+        if (const QString error =
+                m_driver->send(QString::number(backdrop & 0xffffff, 16).prepend("backdrop "));
+            !error.isEmpty() || !m_inSway)
+            return error;
+        // sway has placed KWin's screens once they show the backdrop from edge to edge.
+        const bool placed = Desktop::waitFor([&] {
+            const QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
+            for (const QRect& screen : m_setup.screens)
+                for (const QPoint at : {screen.topLeft(), screen.center(), screen.bottomRight()})
+                    if (!shot.valid(at) || shot.pixel(at) != backdrop)
+                        return false;
+            return true;
+        });
+        return placed ? QString() : "KWin's screens did not come up in sway";
     }
+
+private:
+    // sway's own outputs are wlroots' headless ones, one as large as all of KWin's screens,
+    // on which each of KWin's windows, one per screen, lies where its screen does.
+    QString writeHostConfig() const {
+        QRect layout;
+        for (const QRect& screen : m_setup.screens)
+            layout |= screen;
+        QByteArray config = QStringLiteral("xwayland disable\noutput HEADLESS-1 resolution %1x%2 "
+                                           "position 0 0\n")
+                                .arg(layout.width())
+                                .arg(layout.height())
+                                .toUtf8();
+        for (int screen = 0; screen < m_setup.screens.size(); ++screen)
+            config += QStringLiteral("for_window [title=\"^KDE Wayland Compositor WL-%1 \"] "
+                                     "floating enable, border none, move absolute position %2 "
+                                     "%3\n")
+                          .arg(screen)
+                          .arg(m_setup.screens[screen].x())
+                          .arg(m_setup.screens[screen].y())
+                          .toUtf8();
+        QFile file(m_runtimeDir.filePath("host-sway.conf"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size())
+            return "cannot write " + file.fileName();
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        return {};
+    }
+
+    // KWin 6 and later, drawn into sway.
+    bool m_inSway = false;
 };
 
 } // namespace
