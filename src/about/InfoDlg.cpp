@@ -15,6 +15,7 @@
 #include "platform/AccessibleForm.h"
 #include "platform/Application.h"
 #include "platform/CycleCounter.h"
+#include "platform/DialogOwner.h"
 #include "platform/MemoryInfo.h"
 #include "platform/ShellOpen.h"
 #include "platform/WindowMenu.h"
@@ -523,7 +524,7 @@ void TInfo::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void ShowInfo(const QString& name, const QString& year, const QIcon& icon) {
+void ShowInfo(const QString& name, const QString& year, const QIcon& icon, QWidget* owner) {
     if (!Info)
         return;
     if (Info->isVisible()) {
@@ -531,6 +532,14 @@ void ShowInfo(const QString& name, const QString& year, const QIcon& icon) {
         Info->activateWindow();
         return;
     }
+    // Where the compositor places windows, the dialog opens over the window it came from
+    // rather than wherever the compositor puts a window of its own; elsewhere FormShow
+    // centres it on the screen.
+    if (compositorPlacesWindows(QGuiApplication::platformName()))
+        if (QWidget* over = dialogOwner(owner); over && over->window() != Info) {
+            Info->winId();
+            Info->windowHandle()->setTransientParent(over->window()->windowHandle());
+        }
     Info->setWindowIcon(icon);
     setAutoSizeCaption(Info->ApName, name);
     setAutoSizeCaption(Info->ApAge, QStringLiteral("© ") + year);

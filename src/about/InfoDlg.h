@@ -122,8 +122,9 @@ extern qint32 DelayLoops;
 extern QColor AccentColor;
 
 // Fills the about dialog with the program's name, year and icon and shows it modally. If
-// it is open already, it only comes to the front.
-void ShowInfo(const QString& name, const QString& year, const QIcon& icon);
+// it is open already, it only comes to the front. `owner` is the window it is asked from.
+void ShowInfo(const QString& name, const QString& year, const QIcon& icon,
+              QWidget* owner = nullptr);
 
 // The marquee's text for a program name and year, with the maker's name at its end.
 QString MarqueeTextFor(const QString& name, const QString& year);

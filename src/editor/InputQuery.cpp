@@ -1,6 +1,7 @@
 #include "editor/InputQuery.h"
 
 #include "editor/InputQueryLayout.h"
+#include "platform/DialogOwner.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -43,6 +44,7 @@ bool InputQuery(const QString& caption, const QString& prompt, QString& value, Q
         return true;
     }
 
+    parent = dialogOwner(parent);
     QDialog dialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                Qt::CustomizeWindowHint);

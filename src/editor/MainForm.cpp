@@ -338,5 +338,5 @@ bool TForm1::nativeEvent(const QByteArray& eventType, void* message, qintptr* re
 void TForm1::WMSysCommand(int command) {
     WindowMenu::handleStandardCommand(this, command);
     if (command == SC_INFO)
-        ShowInfo(Application::title(), QStringLiteral("2001"), Application::icon());
+        ShowInfo(Application::title(), QStringLiteral("2001"), Application::icon(), this);
 }

@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/DialogOwner.h"
+
 #include <QPushButton>
 #include <deque>
 
@@ -17,7 +19,8 @@ int show(QWidget* parent, const Request& request) {
         g_answered.append(request);
         return answer;
     }
-    QMessageBox box(request.icon, request.caption, request.text, QMessageBox::NoButton, parent);
+    QMessageBox box(request.icon, request.caption, request.text, QMessageBox::NoButton,
+                    dialogOwner(parent));
     QList<QPushButton*> buttons;
     for (const QString& caption : request.buttons)
         buttons.append(box.addButton(caption, QMessageBox::AcceptRole));

@@ -1,5 +1,6 @@
 #include "platform/OpenDialog.h"
 
+#include "platform/DialogOwner.h"
 #include "platform/OpenDialogFilter.h"
 
 #include <QDir>
@@ -65,7 +66,7 @@ bool OpenDialog::execute(QWidget* parent) {
         return true;
     }
 
-    ProgramFileDialog dialog(parent);
+    ProgramFileDialog dialog(dialogOwner(parent));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

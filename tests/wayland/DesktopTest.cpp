@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -399,6 +400,151 @@ TEST_P(GnomeOverview, TheMenuClosesItAndOpensAtTheStillPointer) {
     expectTheDesktopAsBefore();
 }
 
+// The longest run of true values, as [first, last]; empty (first > last) when none is true.
+std::pair<int, int> longestRun(const std::vector<bool>& values) {
+    std::pair<int, int> longest{0, -1};
+    for (int at = 0, from = 0; at <= int(values.size()); ++at) {
+        if (at < int(values.size()) && values[at])
+            continue;
+        if (at - from > longest.second - longest.first + 1)
+            longest = {from, at - 1};
+        from = at + 1;
+    }
+    return longest;
+}
+
+// Where a window of about `size` appeared between `before` and `now`, below the first `top`
+// rows: the columns in which most of its height changed, and within those the rows in which
+// most of their width did. What else changed (the title bar of the window that lost the
+// keyboard, a clock, a window that the desktop dims under its modal dialog) is too small for
+// either. Empty when nothing that tall came.
+QRect newWindow(const QImage& before, const QImage& now, int top, QSize size) {
+    const QImage was = before.convertToFormat(QImage::Format_RGB32);
+    const QImage is = now.convertToFormat(QImage::Format_RGB32);
+    if (was.size() != is.size() || is.isNull())
+        return {};
+    const auto changed = [&](int x, int y) {
+        return reinterpret_cast<const QRgb*>(was.constScanLine(y))[x] !=
+               reinterpret_cast<const QRgb*>(is.constScanLine(y))[x];
+    };
+    std::vector<bool> columns(is.width());
+    for (int x = 0; x < is.width(); ++x) {
+        int count = 0;
+        for (int y = top; y < is.height(); ++y)
+            count += changed(x, y);
+        columns[x] = count >= size.height() * 9 / 10;
+    }
+    const auto [left, right] = longestRun(columns);
+    if (left > right)
+        return {};
+    std::vector<bool> rows(is.height());
+    for (int y = top; y < is.height(); ++y) {
+        int count = 0;
+        for (int x = left; x <= right; ++x)
+            count += changed(x, y);
+        rows[y] = count >= (right - left + 1) * 9 / 10;
+    }
+    const auto [upper, lower] = longestRun(rows);
+    return upper > lower ? QRect() : QRect(QPoint(left, upper), QPoint(right, lower));
+}
+
+using AboutDialog = DesktopPopup;
+
+// Where a program cannot place its windows, the about dialog belongs to the editor's window,
+// over which the compositor puts it; where it can, the dialog centres itself on the screen.
+// Either way it lies wholly on the screen, and the keyboard is its.
+TEST_P(AboutDialog, OpensOverTheEditorOrInTheMiddleOfTheScreen) {
+    const QRect screen = session->screens().first();
+    ASSERT_TRUE(session->movePointer(screen.bottomRight() - QPoint(20, 20)));
+    before = session->screenshot();
+    sandbox->start({});
+    // The editor is drawn once two screenshots agree.
+    QRect editor;
+    QRect previous;
+    Desktop::waitFor([&] {
+        shown = session->screenshot();
+        previous = std::exchange(editor, session->changedArea(before, shown));
+        return !editor.isEmpty() && editor == previous;
+    });
+    ASSERT_TRUE(editor.width() >= 600 && editor.height() >= 250)
+        << "no editor came: " << editor.width() << "x" << editor.height();
+
+    // Its window menu, from its face, and the menu's "Info".
+    const QPoint face = editor.bottomRight() - QPoint(60, 40);
+    ASSERT_TRUE(session->movePointer(face));
+    QThread::msleep(200);
+    const QImage withEditor = session->screenshot();
+    ASSERT_TRUE(session->click(Qt::RightButton));
+    // The menu opens at the pointer; the editor may change elsewhere as it takes the keyboard.
+    QRect menu;
+    const bool menuCame = Desktop::waitFor([&] {
+        shown = session->screenshot();
+        previous = std::exchange(menu, session->changedArea(withEditor, shown));
+        return menu == previous && menu.contains(face + QPoint(10, 10));
+    });
+    if (!menuCame)
+        keepScreens("windowmenu");
+    ASSERT_TRUE(menuCame) << "no window menu came";
+    // Its "Info", its last item, clicked once the menu shows the pointer over it. KWin gives
+    // the keyboard to a menu of a Wayland program now and then not at all; a click does not
+    // reach a menu of XWayland's on sway, whose key does.
+    const QImage withMenu = shown;
+    ASSERT_TRUE(session->movePointer(QPoint(menu.center().x(), menu.bottom() - 10)));
+    EXPECT_TRUE(Desktop::waitFor([&] { return !session->changedArea(withMenu).isEmpty(); }))
+        << "the menu shows no item under the pointer";
+    if (GetParam().platform == std::string("xwayland"))
+        ASSERT_TRUE(session->press({"i"}));
+    else
+        ASSERT_TRUE(session->click());
+
+    // GNOME Shell's top bar changes with the window that has the keyboard.
+    const int top = GetParam().kind == Kind::GnomeShell ? gnomeTopBar : 0;
+    const QSize size(554, 457);
+    QRect dialog;
+    const bool came = Desktop::waitFor([&] {
+        shown = session->screenshot();
+        previous = std::exchange(dialog, newWindow(withEditor, shown, top, size));
+        return dialog == previous && std::abs(dialog.width() - size.width()) <= 4 &&
+               std::abs(dialog.height() - size.height()) <= 4;
+    });
+    if (!came)
+        keepScreens("about");
+    ASSERT_TRUE(came) << "no about dialog came: " << dialog.width() << "x" << dialog.height()
+                      << " at " << dialog.x() << "," << dialog.y();
+    const QRect workArea = screen.adjusted(0, top, 0, 0);
+    const auto centredOn = [&](const QRect& area) {
+        return (dialog.center() - area.center()).manhattanLength() <= 4;
+    };
+    // GNOME Shell centres a dialog on its window only when told that it is modal, which Qt
+    // tells from 6.8 on (xdg-dialog); before, it places a dialog as any new window.
+    const bool placedAsAnyWindow =
+        GetParam().kind == Kind::GnomeShell && QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
+    EXPECT_TRUE(placedAsAnyWindow || centredOn(screen) || centredOn(workArea) ||
+                dialog.contains(editor.center()))
+        << "the about dialog around " << dialog.center().x() << "," << dialog.center().y()
+        << " is neither in the middle of the screen nor over the editor at " << editor.x() << ","
+        << editor.y() << " " << editor.width() << "x" << editor.height();
+    EXPECT_TRUE(workArea.contains(dialog)) << "the about dialog at " << dialog.x() << ","
+                                           << dialog.y() << " is not wholly on the screen";
+    if (HasFailure())
+        keepScreens("about");
+
+    // Its OK button has the keyboard.
+    ASSERT_TRUE(session->press({"space"}));
+    EXPECT_TRUE(Desktop::waitFor([&] {
+        return newWindow(withEditor, session->screenshot(), top, size).isEmpty();
+    })) << "the about dialog did not close";
+
+    // The next case finds the desktop as this one did.
+    sandbox->finish(0);
+    ASSERT_TRUE(session->movePointer(screen.bottomRight() - QPoint(20, 20)));
+    expectTheDesktopAsBefore();
+    if (placedAsAnyWindow)
+        GTEST_SKIP() << "known gap: with Qt before 6.8 GNOME Shell places the about dialog as "
+                        "any new window, at "
+                     << dialog.x() << "," << dialog.y();
+}
+
 using DesktopWithoutPointer = DesktopPopup;
 
 // Without a pointer no program learns a pointer position: a Wayland program opens the menu
@@ -475,5 +621,15 @@ std::vector<Setup> gnomeSetups() {
     return gnome;
 }
 INSTANTIATE_TEST_SUITE_P(Desktops, GnomeOverview, ::testing::ValuesIn(gnomeSetups()), setupName);
+
+// The editor is the program's own, on one screen.
+std::vector<Setup> editorSetups() {
+    std::vector<Setup> editor;
+    for (const Setup& setup : setups(true))
+        if (setup.screens == 1 && !setup.resident)
+            editor.push_back(setup);
+    return editor;
+}
+INSTANTIATE_TEST_SUITE_P(Desktops, AboutDialog, ::testing::ValuesIn(editorSetups()), setupName);
 
 } // namespace
