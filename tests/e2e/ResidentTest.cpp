@@ -1,3 +1,4 @@
+#include "InstanceWindow.h"
 #include "PopupEntries.h"
 #include "Sandbox.h"
 #include "X11Session.h"
@@ -202,27 +203,14 @@ protected:
         return Desktop::waitFor([&] { return session.windowsOfPid(instancePid()).isEmpty(); });
     }
     // Starts `client` for the popup and returns the first window the instance shows for it
-    // (the menu, or a message); empty when none came. A client that the instance does not
-    // answer at once shows the window itself, as it must; on a busy machine that happens
-    // now and then to a live instance, so that window is closed and the request made again.
+    // (the menu, or a message); empty when none came.
     QString instanceWindow(QProcess& client) {
-        for (int attempt = 0; attempt < 10; ++attempt) {
+        return ::instanceWindow(session, instancePid(), [&]() -> QProcess& {
             // The last request's window must not be taken for the new one's.
             instanceShowsNothing();
             start(client);
-            QStringList menus;
-            bool clientsOwn = false;
-            Desktop::waitFor([&] {
-                clientsOwn = !session.windowsOfPid(client.processId()).isEmpty();
-                return !(menus = session.windowsOfPid(instancePid())).isEmpty() || clientsOwn;
-            });
-            if (!menus.isEmpty() || !clientsOwn)
-                return menus.value(0);
-            std::cerr << "[   NOTE   ] the instance did not answer in time; requesting again\n";
-            session.xdotool({"key", "Escape"});
-            finish(client);
-        }
-        return {};
+            return client;
+        });
     }
     // A popup request that the instance serves: its menu opens, Escape closes it, and the
     // client ends with 0.

@@ -1,3 +1,4 @@
+#include "InstanceWindow.h"
 #include "Sandbox.h"
 #include "X11Session.h"
 
@@ -135,11 +136,13 @@ TEST_F(UsersList, TheResidentInstanceServesTheClientsOwnList) {
         return !names.isEmpty() && listening(sockets + "/" + names.first());
     }));
 
-    QProcess& client = sandbox.start({"Werkzeuge"});
-    ASSERT_TRUE(X11Session::waitFor([&] {
-        return !session.windowsOfPid(instance.processId()).isEmpty();
-    })) << "the instance showed no menu";
-    EXPECT_TRUE(session.windowsOfPid(client.processId()).isEmpty());
+    QProcess* client = nullptr;
+    ASSERT_FALSE(
+        instanceWindow(session, instance.processId(),
+                       [&]() -> QProcess& { return *(client = &sandbox.start({"Werkzeuge"})); })
+            .isEmpty())
+        << "the instance showed no menu";
+    EXPECT_TRUE(session.windowsOfPid(client->processId()).isEmpty());
     session.xdotool({"key", "a"});
     EXPECT_EQ(sandbox.finish(), 0);
     ASSERT_TRUE(X11Session::waitFor([&] { return QFileInfo::exists(record()); }, 5000));
