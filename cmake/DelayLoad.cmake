@@ -40,4 +40,9 @@ function(tarnello_delay_load target)
     add_dependencies(${target} tarnello_delay_libraries)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${outputs})
     target_link_directories(${target} PRIVATE "${dir}")
+    # The delay-loading helper writes into the import section, which some linkers make
+    # read-only.
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/WritableImports.sh $<TARGET_FILE:${target}>
+        VERBATIM)
 endfunction()
