@@ -17,8 +17,10 @@ namespace {
 // assistive technology that wants the programs' events, says so in the bus's status, which
 // Qt's bridge reads as it starts but does not tell; so it is asked once more, without waiting.
 void askStatus(QPointer<QObject> context, std::function<void()> then) {
-    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
-        // The way a client that sets no status has Qt's bridge serve it all the same.
+    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") ||
+        !qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS")) {
+        // The ways a client that sets no status has Qt's bridge serve it all the same: asked
+        // for always, or handed the accessibility bus itself.
         then();
         return;
     }
