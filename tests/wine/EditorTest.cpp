@@ -11,7 +11,7 @@ using Editor = WineTest;
 // was typed.
 TEST_F(Editor, WhatIsTypedIsStoredAsTypedAndIsWhatThePopupStarts) {
     sandbox().start({});
-    const QString editor = session().waitForWindowNamed("^Einträge hinzufügen$", 60000);
+    const QString editor = session().waitForWindowNamed(wine::titled("Einträge hinzufügen"), 60000);
     ASSERT_FALSE(editor.isEmpty()) << "no editor";
     session().xdotool({"windowactivate", "--sync", editor});
 
@@ -19,7 +19,7 @@ TEST_F(Editor, WhatIsTypedIsStoredAsTypedAndIsWhatThePopupStarts) {
     ASSERT_TRUE(session().answerDialog("^Parameter$", "Werkzeuge"));
     session().clickAt(editor, 60, 46);  // the first (and only) parameter
     session().clickAt(editor, 283, 27); // AddItem
-    ASSERT_TRUE(session().answerDialog("^Menüeintrag$", "Bücher"));
+    ASSERT_TRUE(session().answerDialog(wine::titled("Menüeintrag"), "Bücher"));
     session().clickAt(editor, 230, 46); // the entry
     session().clickAt(editor, 470, 50); // the command line
     const QString commandLine = '"' + recorder() + "\" eins \"zwei drei\"";

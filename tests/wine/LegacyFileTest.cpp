@@ -30,7 +30,7 @@ TEST_F(LegacyFile, ItsEntriesStartWithTheirOwnLetters) {
 
 TEST_F(LegacyFile, AnEditKeepsItsEncodingAndEverythingElse) {
     sandbox().start({});
-    const QString editor = session().waitForWindowNamed("^Einträge hinzufügen$", 60000);
+    const QString editor = session().waitForWindowNamed(wine::titled("Einträge hinzufügen"), 60000);
     ASSERT_FALSE(editor.isEmpty()) << "no editor";
     session().xdotool({"windowactivate", "--sync", editor});
     session().clickAt(editor, 60, 46);  // Werkzeuge, before Zubehör

@@ -4,7 +4,7 @@
 
 namespace {
 
-const QString EditorTitle = "^Einträge hinzufügen$";
+const QString EditorTitle = wine::titled("Einträge hinzufügen");
 const QString InfoTitle = "^Info$";
 
 // The editor's "&Info" is the last item of its window's real system menu, which a person

@@ -23,6 +23,21 @@ bool hasRoomForItems(const QString& window) {
     return size.width() >= 16 && size.height() >= 16;
 }
 
+QString titled(const QString& title) {
+    QString pattern = QStringLiteral("^");
+    for (const QChar c : title) {
+        const QString base = c.decomposition().left(1);
+        if (c.unicode() > 0x7f && !base.isEmpty() && base[0].unicode() <= 0x7f) {
+            pattern += QStringLiteral("(%1|%2)").arg(QString(c), base);
+            continue;
+        }
+        if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
+            pattern += u'\\';
+        pattern += c;
+    }
+    return pattern + u'$';
+}
+
 } // namespace wine
 
 namespace {

@@ -17,6 +17,11 @@ QSize sizeOf(const QString& window);
 // Whether a mapped window of the program is big enough to be a menu, not one of the tiny
 // helper windows the program may map beside its own.
 bool hasRoomForItems(const QString& window);
+// A pattern for xdotool's search by name that matches a window of the program with the
+// whole title `title`. The search reads WM_NAME, into which Wine 10 writes the title's
+// ASCII form ("ä" becomes "a"; _NET_WM_NAME keeps the title) and earlier Wine the title,
+// so each letter with a mark is taken either way.
+QString titled(const QString& title);
 
 } // namespace wine
 
