@@ -27,21 +27,21 @@ void leaveShellOverview(int timeoutMs) {
     const QString address = sessionBusAddress();
     if (address.isEmpty())
         return;
-    // A connection of its own: this may run on any thread, and it goes when done.
+    // A connection of its own, which any thread may use, kept for the next menus of a
+    // resident instance; one that has failed is made anew next time.
     const QString name = QStringLiteral("tarnello-shell-overview");
-    {
-        QDBusConnection bus = QDBusConnection::connectToBus(address, name);
-        if (bus.isConnected()) {
-            QDBusMessage set = QDBusMessage::createMethodCall(
-                QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
-                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
-            set << QStringLiteral("org.gnome.Shell") << QStringLiteral("OverviewActive")
-                << QVariant::fromValue(QDBusVariant(false));
-            // Only a running shell has an overview to leave.
-            set.setAutoStartService(false);
-            // The shell closes an overview that is open and ignores the rest.
-            bus.call(set, QDBus::Block, timeoutMs);
-        }
+    QDBusConnection bus = QDBusConnection::connectToBus(address, name);
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(name);
+        return;
     }
-    QDBusConnection::disconnectFromBus(name);
+    QDBusMessage set = QDBusMessage::createMethodCall(
+        QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    set << QStringLiteral("org.gnome.Shell") << QStringLiteral("OverviewActive")
+        << QVariant::fromValue(QDBusVariant(false));
+    // Only a running shell has an overview to leave.
+    set.setAutoStartService(false);
+    // The shell closes an overview that is open and ignores the rest.
+    bus.call(set, QDBus::Block, timeoutMs);
 }
