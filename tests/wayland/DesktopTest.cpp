@@ -487,9 +487,10 @@ TEST_P(AboutDialog, OpensOverTheEditorOrInTheMiddleOfTheScreen) {
     ASSERT_TRUE(menuCame) << "no window menu came";
     // Its "Info", its last item, clicked once the menu shows the pointer over it. KWin gives
     // the keyboard to a menu of a Wayland program now and then not at all; a click does not
-    // reach a menu of XWayland's on sway, whose key does.
+    // reach a menu of XWayland's on sway, whose key does. The menu's corner is at the pointer;
+    // the editor's title bar may have changed above it.
     const QImage withMenu = shown;
-    ASSERT_TRUE(session->movePointer(QPoint(menu.center().x(), menu.bottom() - 10)));
+    ASSERT_TRUE(session->movePointer(QPoint(face.x() + 20, menu.bottom() - 10)));
     EXPECT_TRUE(Desktop::waitFor([&] { return !session->changedArea(withMenu).isEmpty(); }))
         << "the menu shows no item under the pointer";
     if (GetParam().platform == std::string("xwayland"))
