@@ -446,6 +446,12 @@ protected:
                    " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
                    "<Menu><Name>Applications</Name><DefaultAppDirs/><DefaultDirectoryDirs/>"
                    "<Include><All/></Include></Menu>\n");
+        // KWin 6 holds the pointer at the edge between two screens for its first 100 pixels
+        // beyond, which would take that much off a move to the other screen.
+        QFile settings(m_runtimeDir.filePath("home/.config/kwinrc"));
+        if (!settings.open(QIODevice::WriteOnly) ||
+            settings.write("[EdgeBarrier]\nEdgeBarrier=0\nCornerBarrier=false\n") < 0)
+            return "cannot write " + settings.fileName();
         return m_inSway ? writeHostConfig() : QString();
     }
     QStringList sessionVariables() const override {
