@@ -39,8 +39,9 @@ WAYLAND_TEST_PACKAGES=(sway xwayland grim wtype x11-xserver-utils libwayland-dev
 # expects, and KWin with the XML of its fake-input protocol.
 DESKTOP_TEST_PACKAGES=(gnome-shell pipewire dbus-daemon kwin-wayland plasma-wayland-protocols)
 
-# Desktops that only newer releases have: labwc (from Debian 13 on).
-NEWER_DESKTOP_TEST_PACKAGES=(labwc)
+# Desktops that only newer releases have: labwc (from Debian 13 on), with wlr-randr to size its
+# screens and swaybg for its background.
+NEWER_DESKTOP_TEST_PACKAGES=(labwc wlr-randr swaybg)
 
 # What the tests need besides: GoogleTest and Google Benchmark, a private X server with a
 # window manager and the X tools that drive it, and clang with its runtime for the fuzzers.
