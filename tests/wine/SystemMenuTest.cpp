@@ -35,10 +35,15 @@ protected:
         return X11Session::waitFor([&] { return hasKeyboard(m_editor); });
     }
 
-    // Opens the menu with Alt+Space, as the editor's window has the keyboard.
+    // Opens the menu with Alt+Space, as the editor's window has the keyboard. Under Wine 10
+    // the activation that restores a minimised window leaves the keyboard with the window
+    // manager; the next one gives it to the window.
     QString openWithKeys() const {
-        session().xdotool({"windowactivate", "--sync", m_editor});
-        if (!editorHasKeyboard())
+        const bool activated = X11Session::waitFor([&] {
+            session().xdotool({"windowactivate", "--sync", m_editor});
+            return X11Session::waitFor([&] { return hasKeyboard(m_editor); }, 3000);
+        });
+        if (!activated)
             return {};
         session().xdotool({"key", "alt+space"});
         return waitForMenu();
