@@ -224,11 +224,16 @@ public:
         return "no screen there";
     }
     QString button(quint32 button) override {
-        for (bool pressed : {true, false})
+        for (bool pressed : {true, false}) {
             if (const QString error =
                     errorOf(m_session->call("NotifyPointerButton", int(button), pressed));
                 !error.isEmpty())
                 return error;
+            // Held as a hand holds it: with the release right behind the press, GNOME Shell 48
+            // now and then closed at once a menu that the press had opened.
+            if (pressed)
+                QThread::msleep(50);
+        }
         return {};
     }
     QString key(const Key& key) override {
