@@ -292,6 +292,15 @@ protected:
             keepScreens("closed");
     }
 
+    // The accelerator of the entry "beta" typed at once starts it with its arguments, and then
+    // nothing of the program is left on the screens.
+    void expectTheAcceleratorToStartBeta() {
+        ASSERT_TRUE(session->press({"b"}));
+        EXPECT_EQ(sandbox->finish(5000), 0);
+        EXPECT_EQ(sandbox->recorded(), started("[eins]\n[zwei drei]\n"));
+        expectTheDesktopAsBefore();
+    }
+
     QString started(const QString& arguments) const {
         return sandbox->dir() + "/bin dir\n" + arguments;
     }
@@ -327,10 +336,7 @@ TEST_P(DesktopPopup, OpensAtTheStillPointerAndItsAcceleratorStartsTheEntry) {
         expectOnlyTheMenuOn(menu, screen);
         if (HasFailure())
             keepScreens("open");
-        ASSERT_TRUE(session->press({"b"}));
-        EXPECT_EQ(sandbox->finish(5000), 0);
-        EXPECT_EQ(sandbox->recorded(), started("[eins]\n[zwei drei]\n"));
-        expectTheDesktopAsBefore();
+        expectTheAcceleratorToStartBeta();
         QFile::remove(sandbox->recordFile());
     }
 }
@@ -438,10 +444,7 @@ TEST_P(GnomeOverview, TheMenuClosesItAndOpensAtTheStillPointer) {
     expectOnlyTheMenuOn(menu, session->screens().first());
     if (HasFailure())
         keepScreens("open");
-    ASSERT_TRUE(session->press({"b"}));
-    EXPECT_EQ(sandbox->finish(5000), 0);
-    EXPECT_EQ(sandbox->recorded(), started("[eins]\n[zwei drei]\n"));
-    expectTheDesktopAsBefore();
+    expectTheAcceleratorToStartBeta();
 }
 
 // The longest run of true values, as [first, last]; empty (first > last) when none is true.
