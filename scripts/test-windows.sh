@@ -19,6 +19,9 @@ bash "$root/scripts/build-windows.sh" "$windows_build"
 
 prefix_dir=$(mktemp -d)
 export WINEPREFIX="$prefix_dir/wine" WINEDEBUG=-all
+# Wine would write menu entries for what it installs into the runner's own home, and ask to
+# install .NET and the HTML engine, neither of which the tests use.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 cleanup() {
     wineserver -k 2>/dev/null || true
     rm -rf "$prefix_dir"
