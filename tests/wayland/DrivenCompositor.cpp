@@ -442,9 +442,7 @@ protected:
         QFile menu(menus + "/applications.menu");
         if (!menu.open(QIODevice::WriteOnly))
             return "cannot write " + menu.fileName();
-        menu.write("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                   " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
-                   "<Menu><Name>Applications</Name><DefaultAppDirs/><DefaultDirectoryDirs/>"
+        menu.write("<Menu><Name>Applications</Name><DefaultAppDirs/><DefaultDirectoryDirs/>"
                    "<Include><All/></Include></Menu>\n");
         // KWin 6 holds the pointer at the edge between two screens for its first 100 pixels
         // beyond, which would take that much off a move to the other screen.
