@@ -1,3 +1,4 @@
+#include "pointer/SwayDesktop.h"
 #include "pointer/SwayIpc.h"
 
 #include <QTemporaryDir>
@@ -103,6 +104,29 @@ TEST(SwayOutputs, IsEmptyWithoutAnAnswerToTheQuestion) {
         qputenv("SWAYSOCK", "/nonexistent/sway-ipc.sock");
         EXPECT_EQ(swayOutputs(5000), QByteArray());
         qunsetenv("SWAYSOCK");
+    }
+}
+
+// The cover goes to the screen that sway names, found among Qt's screens by its place; one
+// screen needs no question.
+TEST(SwayDesktop, FindsTheFocusedOutputAmongTheScreens) {
+    const QList<QRect> screens{{0, 0, 1280, 1024}, {1280, 0, 1920, 1080}};
+    const QByteArray outputs =
+        R"([{"focused": false, "rect": {"x": 0, "y": 0, "width": 1280, "height": 1024}},)"
+        R"( {"focused": true, "rect": {"x": 1280, "y": 0, "width": 1920, "height": 1080}}])";
+    {
+        FakeSway sway(getOutputs, outputs);
+        EXPECT_EQ(SwayDesktop().focusedScreen(screens), 1);
+    }
+    {
+        SCOPED_TRACE("an output that is no screen of Qt's");
+        FakeSway sway(getOutputs, QByteArray(outputs).replace("1280, \"y\"", "1300, \"y\""));
+        EXPECT_EQ(SwayDesktop().focusedScreen(screens), std::nullopt);
+    }
+    {
+        SCOPED_TRACE("one screen: the focused one, yet not asked for");
+        FakeSway sway(getOutputs, outputs);
+        EXPECT_EQ(SwayDesktop().focusedScreen(screens.mid(1)), std::nullopt);
     }
 }
 
