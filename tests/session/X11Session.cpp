@@ -52,8 +52,27 @@ X11Session::~X11Session() {
     }
 }
 
+namespace {
+
+// Whether the locale that `env` sets reads text as UTF-8.
+bool readsUtf8(const QProcessEnvironment& env) {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const QString locale = env.value(QString::fromLatin1(name));
+        if (!locale.isEmpty())
+            return locale.contains(QLatin1String("UTF-8"), Qt::CaseInsensitive) ||
+                   locale.contains(QLatin1String("utf8"), Qt::CaseInsensitive);
+    }
+    return false;
+}
+
+} // namespace
+
 QProcessEnvironment X11Session::environment() const {
     auto env = QProcessEnvironment::systemEnvironment();
+    // xdotool finds and types the windows' German titles only in a UTF-8 locale, which a bare
+    // environment (a chroot, a CI runner, su -) may not set; every Debian system has C.UTF-8.
+    if (!readsUtf8(env))
+        env.insert("LC_ALL", "C.UTF-8");
     env.insert("DISPLAY", m_display);
     env.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
     env.remove("QT_QPA_PLATFORM");
