@@ -124,10 +124,6 @@ const Gap gaps[] = {
      "on a busy machine sway 1.10 tells XWayland where a still pointer is later than the "
      "program waits for it (1 s), so the menu opens where the X server last saw the pointer",
      "1.10"},
-    {Kind::Kwin, 2, nullptr, All,
-     "KWin 6, drawn into the test's sway for want of a GPU, shows no menu after a first one "
-     "on two screens; whether the program or that nesting is at fault is not known yet",
-     "6"},
 };
 
 // The installed compositor's version, from its Debian package: KWin cannot tell its own

@@ -469,15 +469,24 @@ protected:
         // sway's socket is there, and taking clients, once its IPC socket is; its name goes
         // to the screenshots. KWin 6 starts XWayland for its first X program, which lets
         // root's programs in.
+        // KWin draws a screen's next frame only once sway has reported the last one presented,
+        // and now and then sends a frame without damage (seen with two screens, as a cover
+        // opened or closed). sway presents a window's frame only as it redraws part of that
+        // window, which a frame without damage never makes it do: KWin then waited for good,
+        // that screen showed no window's new frames, and its windows got no frame callbacks.
+        // So sway redraws the whole of its output with every frame it draws, and a screenshot
+        // of one pixel every 50 ms has it draw one.
         return QStringLiteral(
                    "R=\"$XDG_RUNTIME_DIR\"; "
                    "WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 "
-                   "WLR_RENDERER=pixman sway -c \"$R/host-sway.conf\" >\"$R/host-sway.log\" "
-                   "2>&1 & "
+                   "WLR_RENDERER=pixman WLR_SCENE_DEBUG_DAMAGE=rerender sway -c "
+                   "\"$R/host-sway.conf\" >\"$R/host-sway.log\" 2>&1 & "
                    "i=0; until ls \"$R\" | grep -q '^sway-ipc' || [ $i -ge 400 ]; do sleep 0.05; "
                    "i=$((i+1)); done; "
                    "H=$(ls \"$R\" | grep -x 'wayland-[0-9]*' | head -n 1); "
                    "echo \"$H\" > \"$R/host-display\"; "
+                   "(while sleep 0.05; do WAYLAND_DISPLAY=\"$H\" grim -g '0,0 1x1' - "
+                   ">/dev/null 2>&1; done) & "
                    "\"$R/kwin_wayland\" --wayland-display \"$H\" --socket %1 ")
                    .arg(waylandSocket()) +
                outputs + options + " 'xhost +si:localuser:root'";
