@@ -30,9 +30,11 @@ install_available() {
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     qt6-wayland fonts-liberation fonts-dejavu-core)
 
-# What the Wayland tests need: a headless compositor with XWayland, screenshots, a virtual
-# keyboard, xhost to let root's X programs in, and libwayland for the tests' virtual pointer.
-WAYLAND_TEST_PACKAGES=(sway xwayland grim wtype x11-xserver-utils libwayland-dev pkg-config)
+# What the Wayland tests need: a headless compositor with XWayland, screenshots, xhost to let
+# root's X programs in, and libwayland and libxkbcommon for the tests' virtual pointer and
+# keyboard.
+WAYLAND_TEST_PACKAGES=(sway xwayland grim x11-xserver-utils libwayland-dev libxkbcommon-dev
+    pkg-config)
 
 # What the Wayland tests need for GNOME Shell and KWin, headless: the shell with PipeWire, which
 # its remote-desktop input goes through, a bus daemon for its session and the system bus it
