@@ -541,7 +541,10 @@ TEST_P(AboutDialog, OpensOverTheEditorOrInTheMiddleOfTheScreen) {
     // the keyboard to a menu of a Wayland program now and then not at all; a click does not
     // reach a menu of XWayland's on sway, whose key does. The menu's corner is at the pointer;
     // the editor's title bar may have changed above it.
+    // The pointer goes there in two steps, as a hand moves it in many: on KWin 6.7 the first
+    // motion over the menu lit no item.
     const QImage withMenu = shown;
+    ASSERT_TRUE(session->movePointer(QPoint(face.x() + 18, menu.bottom() - 12)));
     ASSERT_TRUE(session->movePointer(QPoint(face.x() + 20, menu.bottom() - 10)));
     EXPECT_TRUE(Desktop::waitFor([&] { return !session->changedArea(withMenu).isEmpty(); }))
         << "the menu shows no item under the pointer";
