@@ -46,9 +46,10 @@ DESKTOP_TEST_PACKAGES=(gnome-shell pipewire dbus-daemon kwin-wayland plasma-wayl
 NEWER_DESKTOP_TEST_PACKAGES=(labwc wlr-randr swaybg)
 
 # What the tests need besides: GoogleTest and Google Benchmark, a private X server with a
-# window manager and the X tools that drive it, and clang with its runtime for the fuzzers.
+# window manager and the X tools that drive it, libXtst for keys pressed as a keyboard does,
+# and clang with its runtime for the fuzzers.
 X11_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils
-    imagemagick clang libclang-rt-dev)
+    libxtst-dev imagemagick clang libclang-rt-dev)
 
 # What the tests that meet the program as a screen reader does need: the accessibility bus and
 # its launcher, libatspi for the tests' client, and a session bus with dbus-send to start it.
