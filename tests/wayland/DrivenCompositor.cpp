@@ -100,8 +100,8 @@ public:
             return {};
         // The compositor's own words go with the failure: its directory ends with the session.
         QFile log(m_runtimeDir.filePath("compositor.log"));
-        log.open(QIODevice::ReadOnly);
-        const QList<QByteArray> lines = log.readAll().split('\n');
+        const QList<QByteArray> lines =
+            log.open(QIODevice::ReadOnly) ? log.readAll().split('\n') : QList<QByteArray>();
         return failure + "\n" + name() + " said, last:\n" +
                QString::fromUtf8(lines.mid(std::max<qsizetype>(0, lines.size() - 25)).join('\n'));
     }
@@ -153,7 +153,8 @@ public:
         if (const QString error = started(); !error.isEmpty())
             return error;
         QFile bus(busFile);
-        bus.open(QIODevice::ReadOnly);
+        if (!bus.open(QIODevice::ReadOnly))
+            return "cannot read " + busFile;
         m_busAddress = QString::fromUtf8(bus.readAll()).trimmed();
 
         m_driver = std::make_unique<Driver>();

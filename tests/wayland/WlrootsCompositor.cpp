@@ -73,7 +73,8 @@ QString WlrootsCompositor::waitForDisplays(const QString& name, const QString& d
     if (!running)
         return name + " did not start";
     QFile display(displayFile);
-    display.open(QIODevice::ReadOnly);
+    if (!display.open(QIODevice::ReadOnly))
+        return "cannot read " + displayFile;
     m_xDisplay = QString::fromUtf8(display.readAll()).trimmed();
     m_waylandDisplay = socket;
     return {};
