@@ -7,9 +7,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
+#include <vector>
 
 X11Session::X11Session() : m_xvfb(std::make_unique<QProcess>()) {
     int fds[2];
@@ -87,6 +90,35 @@ void X11Session::setVariable(const QString& name, const QString& value) {
 
 QString X11Session::run(const QString& program, const QStringList& arguments, int* exitCode) const {
     return QString::fromUtf8(output(program, arguments, exitCode)).trimmed();
+}
+
+// Not xdotool's "key": given Shift+F10 where the function keys' type names Alt among its
+// modifiers (xkb-data 2.48), xdotool 3.2016 pressed Alt with them.
+bool X11Session::pressChord(const QString& chord) const {
+    Display* display = XOpenDisplay(m_display.toLocal8Bit().constData());
+    if (!display)
+        return false;
+    std::vector<unsigned int> keys;
+    for (const QString& part : chord.split('+')) {
+        const QString name = part == "shift"  ? "Shift_L"
+                             : part == "ctrl" ? "Control_L"
+                             : part == "alt"  ? "Alt_L"
+                                              : part;
+        const KeySym symbol = XStringToKeysym(name.toLatin1().constData());
+        const KeyCode key = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+        if (!key) {
+            XCloseDisplay(display);
+            return false;
+        }
+        keys.push_back(key);
+    }
+    for (const unsigned int key : keys)
+        XTestFakeKeyEvent(display, key, True, CurrentTime);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        XTestFakeKeyEvent(display, *key, False, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
 }
 
 QStringList X11Session::windowsNamed(const QString& name) const {
