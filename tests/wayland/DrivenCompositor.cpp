@@ -147,6 +147,8 @@ public:
             60000);
         if (!up)
             return name() + " did not start";
+        if (!Desktop::waitFor([&] { return m_session.running() && startedUp(); }, 60000))
+            return name() + " did not finish its start";
         QFile bus(busFile);
         bus.open(QIODevice::ReadOnly);
         m_busAddress = QString::fromUtf8(bus.readAll()).trimmed();
@@ -242,6 +244,8 @@ protected:
                 "XDG_RUNTIME_DIR=" + m_runtimeDir.path(), "XDG_SESSION_TYPE=wayland",
                 "XDG_CURRENT_DESKTOP=" + desktopName()};
     }
+    // Whether the compositor has done what it does once as it starts, before any input.
+    virtual bool startedUp() const { return true; }
     // Lets the tests' programs into the X server; false while it does not answer.
     virtual bool openX() = 0;
     // What the desktop needs once everything runs.
@@ -319,23 +323,45 @@ protected:
         for (const QRect& screen : m_setup.screens)
             monitors +=
                 QStringLiteral(" --virtual-monitor %1x%2").arg(screen.width()).arg(screen.height());
-        return QStringLiteral(
-                   "R=\"$XDG_RUNTIME_DIR\"; "
-                   "dbus-daemon --session --nofork --address=\"unix:path=$R/system-bus\" "
-                   "--print-address=3 3>\"$R/system-bus.address\" & "
-                   "i=0; until [ -s \"$R/system-bus.address\" ] || [ $i -ge 400 ]; do "
-                   "sleep 0.05; i=$((i+1)); done; "
-                   "export DBUS_SYSTEM_BUS_ADDRESS=\"unix:path=$R/system-bus\"; "
-                   "pipewire & "
-                   "gnome-shell --headless --wayland%1")
+        return QStringLiteral("R=\"$XDG_RUNTIME_DIR\"; "
+                              "dbus-daemon --config-file=\"$R/system-bus.conf\" --nofork "
+                              "--address=\"unix:path=$R/system-bus\" "
+                              "--print-address=3 3>\"$R/system-bus.address\" & "
+                              "i=0; until [ -s \"$R/system-bus.address\" ] || [ $i -ge 400 ]; do "
+                              "sleep 0.05; i=$((i+1)); done; "
+                              "export DBUS_SYSTEM_BUS_ADDRESS=\"unix:path=$R/system-bus\"; "
+                              "pipewire & "
+                              "gnome-shell --headless --wayland%1")
             .arg(monitors);
     }
+    // The shell's start ends with its start-up animation, during which a cover of its own
+    // takes every pointer event; then it registers its session with the display manager. The
+    // animation waits for the overview's first layout, which an overview closed before it
+    // never gets: on a busy machine the driver's first keys did that now and then, and until
+    // the overview opened again no program learnt of the pointer and no click reached one.
+    // So the driver, which stands in for the display manager, tells of the registration with
+    // a file, and the keys wait for it.
+    bool startedUp() const override { return QFile::exists(m_runtimeDir.filePath("started-up")); }
     QString prepare() override {
         for (const char* tool : {"gnome-shell", "pipewire", "Xwayland", "xhost"})
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 return QStringLiteral("%1 is not installed").arg(tool);
         if (const QString error = makeXSocketDir(); !error.isEmpty())
             return error;
+        const QString services = m_runtimeDir.filePath("system-services");
+        QDir().mkpath(services);
+        QFile busConfig(m_runtimeDir.filePath("system-bus.conf"));
+        QFile displayManager(services + "/org.gnome.DisplayManager.service");
+        if (!busConfig.open(QIODevice::WriteOnly) ||
+            busConfig.write("<busconfig><include>/usr/share/dbus-1/session.conf</include>"
+                            "<servicedir>" +
+                            services.toUtf8() + "</servicedir></busconfig>\n") < 0)
+            return "cannot write " + busConfig.fileName();
+        if (!displayManager.open(QIODevice::WriteOnly) ||
+            displayManager.write("[D-BUS Service]\nName=org.gnome.DisplayManager\nExec=\"" +
+                                 driverProgram().toUtf8() + "\" display-manager \"" +
+                                 m_runtimeDir.filePath("started-up").toUtf8() + "\"\n") < 0)
+            return "cannot write " + displayManager.fileName();
         // Without a display manager the shell tells once per user, some seconds after its
         // start, that it cannot lock the screen; this user has been told before.
         const QString shellData = m_runtimeDir.filePath("home/.local/share/gnome-shell");
