@@ -328,15 +328,15 @@ protected:
         for (const QRect& screen : m_setup.screens)
             monitors +=
                 QStringLiteral(" --virtual-monitor %1x%2").arg(screen.width()).arg(screen.height());
-        return QStringLiteral(
-                   "R=\"$XDG_RUNTIME_DIR\"; "
-                   "dbus-daemon --session --nofork --address=\"unix:path=$R/system-bus\" "
-                   "--print-address=3 3>\"$R/system-bus.address\" & "
-                   "i=0; until [ -s \"$R/system-bus.address\" ] || [ $i -ge 400 ]; do "
-                   "sleep 0.05; i=$((i+1)); done; "
-                   "export DBUS_SYSTEM_BUS_ADDRESS=\"unix:path=$R/system-bus\"; "
-                   "pipewire & "
-                   "gnome-shell --headless --wayland%1")
+        return QStringLiteral("R=\"$XDG_RUNTIME_DIR\"; "
+                              "dbus-daemon --config-file=\"$R/system-bus.conf\" --nofork "
+                              "--address=\"unix:path=$R/system-bus\" "
+                              "--print-address=3 3>\"$R/system-bus.address\" & "
+                              "i=0; until [ -s \"$R/system-bus.address\" ] || [ $i -ge 400 ]; do "
+                              "sleep 0.05; i=$((i+1)); done; "
+                              "export DBUS_SYSTEM_BUS_ADDRESS=\"unix:path=$R/system-bus\"; "
+                              "pipewire & "
+                              "gnome-shell --headless --wayland%1")
             .arg(monitors);
     }
     // Its settings: a background of one colour, since GNOME Shell 51 took some 20 s to load
@@ -363,6 +363,20 @@ protected:
                                .arg(backdrop & 0xffffff, 6, 16, QChar('0'))
                                .toUtf8()) < 0)
             return "cannot write " + settings.fileName();
+        const QString services = m_runtimeDir.filePath("system-services");
+        QDir().mkpath(services);
+        QFile busConfig(m_runtimeDir.filePath("system-bus.conf"));
+        QFile displayManager(services + "/org.gnome.DisplayManager.service");
+        if (!busConfig.open(QIODevice::WriteOnly) ||
+            busConfig.write("<busconfig><include>/usr/share/dbus-1/session.conf</include>"
+                            "<servicedir>" +
+                            services.toUtf8() + "</servicedir></busconfig>\n") < 0)
+            return "cannot write " + busConfig.fileName();
+        if (!displayManager.open(QIODevice::WriteOnly) ||
+            displayManager.write("[D-BUS Service]\nName=org.gnome.DisplayManager\nExec=\"" +
+                                 driverProgram().toUtf8() + "\" display-manager \"" +
+                                 m_runtimeDir.filePath("started-up").toUtf8() + "\"\n") < 0)
+            return "cannot write " + displayManager.fileName();
         // Without a display manager the shell tells once per user, some seconds after its
         // start, that it cannot lock the screen; this user has been told before.
         const QString shellData = m_runtimeDir.filePath("home/.local/share/gnome-shell");
@@ -373,13 +387,22 @@ protected:
     // mutter's X server takes whoever holds the cookie in its -auth file, which the tests
     // can read.
     bool openX() override { return xhost({}, false); }
-    // Until the shell has ended its start a pane of its own takes all pointer input, so that
-    // no window learns where the pointer is, and the overview it opens at the end would cover
-    // the screens; it tells of that end only in its log.
+    // The shell's start ends with its start-up animation, during which a pane of its own takes
+    // every pointer event, so that no window learns where the pointer is, and the overview it
+    // opens at the end would cover the screens. The animation waits for the overview's first
+    // layout, which an overview closed before it never gets: on a busy machine the driver's
+    // first keys did that now and then. The shell tells of that end twice: it registers its
+    // session with the display manager, which the driver stands in for on the session's
+    // system bus and which tells of the registration with a file, and it says so in its log.
+    // On a busy machine the log line alone did not do for GNOME Shell 48, nor the
+    // registration alone for GNOME Shell 51, so the input waits for both.
     QString started() override {
+        const QString registered = m_runtimeDir.filePath("started-up");
         QFile log(m_runtimeDir.filePath("compositor.log"));
         const bool done = Desktop::waitFor(
             [&] {
+                if (!m_session.running() || !QFile::exists(registered))
+                    return false;
                 if (!log.isOpen() && !log.open(QIODevice::ReadOnly))
                     return false;
                 log.seek(0);

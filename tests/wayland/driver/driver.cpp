@@ -8,7 +8,8 @@
 //
 // It reads commands from standard input, one a line, and answers each with "ok" once the
 // compositor has taken it, or with "error" and the reason:
-//   move X Y          places the pointer at (X, Y) of the screens side by side
+//   move X Y          places the pointer at (X, Y) of the screens side by side; the first
+//                     (gnome) answers once the seat's new pointer is there
 //   click, rightclick presses and releases the left or right button
 //   key NAME          presses and releases the key of an X key name (a, Escape, Down …)
 //   screenshot FILE   writes a picture of all screens to FILE
@@ -17,6 +18,12 @@
 //   backdrop RRGGBB   (kwin) fills every screen with one colour, behind every window that
 //                     comes later; KWin's own background is black, like a menu's shadow
 // Before the first command it answers "ok" once the desktop is ready for the tests.
+//
+//   desktop_driver display-manager FILE
+//
+// stands in for GNOME's display manager on the shell's system bus, which starts it for the
+// shell's first call: it turns down every question and, once the shell registers its
+// session (as its start ends), writes FILE and ends.
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -26,6 +33,7 @@
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -47,11 +55,10 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+#include <wayland-client.h>
 
 #ifdef TARNELLO_FAKE_INPUT
 #include "fake-input-client-protocol.h"
-
-#include <wayland-client.h>
 #endif
 
 namespace {
@@ -83,6 +90,40 @@ std::optional<Key> keyNamed(const QString& name) {
 // BTN_LEFT and BTN_RIGHT of linux/input-event-codes.h
 constexpr quint32 leftButton = 0x110;
 constexpr quint32 rightButton = 0x111;
+
+// The capabilities that the default seat offers a new client now (1 pointer, 2 keyboard), or
+// -1 without a Wayland display.
+int seatCapabilities() {
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display)
+        return -1;
+    struct Seen {
+        wl_seat* seat = nullptr;
+        int capabilities = 0;
+    } seen;
+    static const wl_seat_listener seatListener = {
+        [](void* data, wl_seat*, uint32_t capabilities) {
+            static_cast<Seen*>(data)->capabilities = int(capabilities);
+        },
+        [](void*, wl_seat*, const char*) {},
+    };
+    static const wl_registry_listener listener = {
+        [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+            auto* seen = static_cast<Seen*>(data);
+            if (std::string(interface) == wl_seat_interface.name && !seen->seat) {
+                seen->seat =
+                    static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+                wl_seat_add_listener(seen->seat, &seatListener, seen);
+            }
+        },
+        [](void*, wl_registry*, uint32_t) {},
+    };
+    wl_registry_add_listener(wl_display_get_registry(display), &listener, &seen);
+    // The first round trip announces the seat, the second its capabilities.
+    const bool answered = wl_display_roundtrip(display) >= 0 && wl_display_roundtrip(display) >= 0;
+    wl_display_disconnect(display);
+    return answered ? seen.capabilities : -1;
+}
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
     QElapsedTimer timer;
@@ -220,10 +261,21 @@ public:
     }
 
     QString move(double x, double y) override {
-        for (const auto& [stream, area] : m_screens)
-            if (area.contains(QPointF(x, y).toPoint()))
-                return errorOf(m_session->call("NotifyPointerMotionAbsolute", stream, x - area.x(),
-                                               y - area.y()));
+        const QPoint at = QPointF(x, y).toPoint();
+        for (const auto& [stream, area] : m_screens) {
+            if (!area.contains(at))
+                continue;
+            if (const QString error = errorOf(m_session->call("NotifyPointerMotionAbsolute", stream,
+                                                              x - area.x(), y - area.y()));
+                !error.isEmpty() || m_pointerShown)
+                return error;
+            // mutter makes the seat's pointer with the first motion, and a new program's seat
+            // offers it a moment later; the first move ends once it does and the shell draws
+            // its cursor where the motion put it.
+            m_pointerShown =
+                waitFor([&] { return (seatCapabilities() & 1) && cursorAt(at); }, 10000);
+            return m_pointerShown ? QString() : "the seat got no pointer at the place given";
+        }
         return "no screen there";
     }
     QString button(quint32 button) override {
@@ -247,14 +299,7 @@ public:
                 return error;
         return {};
     }
-    QString screenshot(const QString& file) override {
-        QDBusInterface screenshot("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
-                                  "org.gnome.Shell.Screenshot", m_bus);
-        const QDBusMessage reply = screenshot.call("Screenshot", false, false, file);
-        if (const QString error = errorOf(reply); !error.isEmpty())
-            return error;
-        return reply.arguments().value(0).toBool() ? QString() : "the shell took no screenshot";
-    }
+    QString screenshot(const QString& file) override { return screenshot(file, false); }
 
     QString overview(bool open) override {
         QDBusMessage set = QDBusMessage::createMethodCall("org.gnome.Shell", "/org/gnome/Shell",
@@ -282,6 +327,34 @@ public:
     }
 
 private:
+    QString screenshot(const QString& file, bool withCursor) {
+        QDBusInterface screenshot("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                                  "org.gnome.Shell.Screenshot", m_bus);
+        const QDBusMessage reply = screenshot.call("Screenshot", withCursor, false, file);
+        if (const QString error = errorOf(reply); !error.isEmpty())
+            return error;
+        return reply.arguments().value(0).toBool() ? QString() : "the shell took no screenshot";
+    }
+    // Whether the shell draws its cursor at `at`: what a screenshot with the cursor adds to one
+    // without lies around it (the picture's tip is a pixel or two off its hot spot).
+    bool cursorAt(QPoint at) {
+        const QString file = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/cursor-%1.png";
+        const bool taken =
+            screenshot(file.arg(0), false).isEmpty() && screenshot(file.arg(1), true).isEmpty();
+        const QImage without = QImage(file.arg(0)).convertToFormat(QImage::Format_RGB32);
+        const QImage with = QImage(file.arg(1)).convertToFormat(QImage::Format_RGB32);
+        QFile::remove(file.arg(0));
+        QFile::remove(file.arg(1));
+        if (!taken || with.isNull() || with.size() != without.size())
+            return false;
+        QRect drawn;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    drawn |= QRect(x, y, 1, 1);
+        return !drawn.isEmpty() && drawn.width() < 64 && drawn.height() < 64 &&
+               drawn.adjusted(-4, -4, 4, 4).contains(at);
+    }
     bool overviewActive() const {
         return propertyOf(m_bus, "org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell",
                           "OverviewActive")
@@ -299,6 +372,8 @@ private:
     QDBusConnection m_bus = QDBusConnection::sessionBus();
     std::unique_ptr<QDBusInterface> m_session;
     std::vector<std::pair<QString, QRect>> m_screens;
+    // The seat has a pointer, and it is where the first motion put it.
+    bool m_pointerShown = false;
 };
 
 #ifdef TARNELLO_FAKE_INPUT
@@ -473,6 +548,46 @@ private:
 
 #endif
 
+// GNOME's display manager as far as the shell's start needs one.
+class DisplayManager : public QDBusVirtualObject {
+public:
+    explicit DisplayManager(QString registered) : m_registered(std::move(registered)) {}
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& bus) override {
+        if (message.member() != "RegisterSession") {
+            bus.send(message.createErrorReply(QDBusError::UnknownMethod, "not a display manager"));
+            return true;
+        }
+        QFile registered(m_registered);
+        if (!registered.open(QIODevice::WriteOnly)) {
+            bus.send(message.createErrorReply(QDBusError::Failed, "cannot write " + m_registered));
+            return true;
+        }
+        registered.close();
+        bus.send(message.createReply());
+        QCoreApplication::quit();
+        return true;
+    }
+    QString introspect(const QString&) const override { return {}; }
+
+private:
+    QString m_registered;
+};
+
+int standInForTheDisplayManager(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QDBusConnection bus = QDBusConnection::connectToBus(
+        qEnvironmentVariable("DBUS_STARTER_ADDRESS"), QStringLiteral("starter"));
+    DisplayManager manager(QString::fromLocal8Bit(argv[2]));
+    if (!bus.registerVirtualObject("/org/gnome/DisplayManager/Manager", &manager) ||
+        !bus.registerService("org.gnome.DisplayManager"))
+        return 1;
+    // The bus ends with the session, whose start may not have ended.
+    bus.connect({}, "/org/freedesktop/DBus/Local", "org.freedesktop.DBus.Local", "Disconnected",
+                &app, SLOT(quit()));
+    return app.exec();
+}
+
 QString run(Driver& driver, const QString& line) {
     const QStringList words = line.split(' ', Qt::SkipEmptyParts);
     const QString command = words.value(0);
@@ -503,6 +618,8 @@ void answer(const QString& error) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && argv[1] == std::string("display-manager"))
+        return standInForTheDisplayManager(argc, argv);
     const std::string desktop = argc == 3 ? argv[1] : "";
     if (desktop != "gnome" && desktop != "kwin") {
         std::fprintf(stderr, "usage: %s gnome|kwin SCREENS\n", argv[0]);
