@@ -120,10 +120,6 @@ const Gap gaps[] = {
     {Kind::GnomeShell, 2, nullptr, Clicking,
      "GNOME Shell opens the one cover on the pointer's screen and leaves it the keyboard when "
      "a click on another screen meets no window there, so the menu stays open"},
-    {Kind::Sway, -1, "xwayland", Placing,
-     "on a busy machine sway 1.10 tells XWayland where a still pointer is later than the "
-     "program waits for it (1 s), so the menu opens where the X server last saw the pointer",
-     "1.10"},
     {Kind::Kwin, 2, nullptr, All,
      "KWin 6, drawn into the test's sway for want of a GPU, shows no menu after a first one "
      "on two screens; whether the program or that nesting is at fault is not known yet",
