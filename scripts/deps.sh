@@ -30,9 +30,11 @@ install_available() {
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     qt6-wayland fonts-liberation fonts-dejavu-core)
 
-# What the Wayland tests need: a headless compositor with XWayland, screenshots, a virtual
-# keyboard, xhost to let root's X programs in, and libwayland for the tests' virtual pointer.
-WAYLAND_TEST_PACKAGES=(sway xwayland grim wtype x11-xserver-utils libwayland-dev pkg-config)
+# What the Wayland tests need: a headless compositor with XWayland, screenshots, xhost to let
+# root's X programs in, and libwayland and libxkbcommon for the tests' virtual pointer and
+# keyboard.
+WAYLAND_TEST_PACKAGES=(sway xwayland grim x11-xserver-utils libwayland-dev libxkbcommon-dev
+    pkg-config)
 
 # What the Wayland tests need for GNOME Shell and KWin, headless: the shell with PipeWire, which
 # its remote-desktop input goes through, a bus daemon for its session and the system bus it
@@ -44,9 +46,10 @@ DESKTOP_TEST_PACKAGES=(gnome-shell pipewire dbus-daemon kwin-wayland plasma-wayl
 NEWER_DESKTOP_TEST_PACKAGES=(labwc wlr-randr swaybg)
 
 # What the tests need besides: GoogleTest and Google Benchmark, a private X server with a
-# window manager and the X tools that drive it, and clang with its runtime for the fuzzers.
+# window manager and the X tools that drive it, libXtst for keys pressed as a keyboard does,
+# and clang with its runtime for the fuzzers.
 X11_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils
-    imagemagick clang libclang-rt-dev)
+    libxtst-dev imagemagick clang libclang-rt-dev)
 
 # What the tests that meet the program as a screen reader does need: the accessibility bus and
 # its launcher, libatspi for the tests' client, and a session bus with dbus-send to start it.

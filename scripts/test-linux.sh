@@ -14,7 +14,5 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNELLO
 cmake --build "$root/build" -j"$jobs"
 # The tests labelled wine drive the Windows build; scripts/test-windows.sh runs them.
 (cd "$root/build" && ctest --output-on-failure --timeout 600 -j"$jobs" -LE 'wine|wayland')
-# The desktops come last, half as many at once: each is a whole compositor with XWayland,
-# and GNOME Shell 48 has been seen to lose its seat's pointer for a whole session when many
-# start together on a loaded machine.
+# The desktops come last, half as many at once: each is a whole compositor with XWayland.
 (cd "$root/build" && ctest --output-on-failure --timeout 600 -j"$(((jobs + 1) / 2))" -L wayland)

@@ -9,11 +9,6 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 linux_build=${1:-$root/build}
 windows_build="$root/build-win"
 jobs=$(nproc)
-# xdotool types the tests' umlauts only in a UTF-8 locale, which a bare environment (a
-# chroot, a CI runner) may not set; C.UTF-8 is in every Debian system.
-if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
-    export LC_ALL=C.UTF-8
-fi
 
 bash "$root/scripts/build-windows.sh" "$windows_build"
 

@@ -38,8 +38,10 @@ public:
 protected:
     static QDBusConnection connect(const QProcessEnvironment& environment) {
         QFile address(QDir(environment.value("XDG_RUNTIME_DIR")).filePath("session-bus"));
-        address.open(QIODevice::ReadOnly);
-        return QDBusConnection::connectToBus(QString::fromUtf8(address.readAll()).trimmed(),
+        // Without the file there is no address, and the connection fails as it is used.
+        const QByteArray read =
+            address.open(QIODevice::ReadOnly) ? address.readAll() : QByteArray();
+        return QDBusConnection::connectToBus(QString::fromUtf8(read).trimmed(),
                                              QStringLiteral("area-shot"));
     }
     QDBusConnection m_bus;

@@ -294,8 +294,7 @@ int main(int argc, char** argv) {
             if (theme != "-") {
                 // The theme must be what the instance runs with, as every other program here.
                 QFile maps(QStringLiteral("/proc/%1/maps").arg(residents.back()));
-                maps.open(QIODevice::ReadOnly);
-                if (!maps.readAll().contains("libqgtk3")) {
+                if (!maps.open(QIODevice::ReadOnly) || !maps.readAll().contains("libqgtk3")) {
                     std::cerr << "the " << platform.toStdString() << " instance runs without "
                               << "the platform theme " << theme.toStdString() << std::endl;
                     for (pid_t pid : residents)

@@ -1,7 +1,7 @@
 #include "app/ProgramEntry.h"
 
 #include "platform/CommandLine.h"
-#include "platform/PlatformChoice.h"
+#include "pointer/PlatformChoice.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include "platform/AccessibleForm.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
-#include "platform/PointerMenu.h"
+#include "pointer/PointerMenu.h"
 #include "platform/WindowMenu.h"
 #include "store/IniDocument.h"
 #include "store/IniFile.h"

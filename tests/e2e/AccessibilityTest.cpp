@@ -252,7 +252,7 @@ TEST_F(Accessibility, TheWindowMenuComesWithTheKeysAndInfoIsReadAsADialog) {
     for (const QString keys : {"Menu", "shift+F10"}) {
         SCOPED_TRACE(keys.toStdString());
         session.xdotool({"windowactivate", "--sync", editor});
-        session.xdotool({"key", keys});
+        ASSERT_TRUE(session.pressChord(keys));
         ASSERT_TRUE(X11Session::waitFor([&] { return session.windowsOfPid(pid).size() > 1; }))
             << "no window menu";
         session.xdotool({"key", "i"});

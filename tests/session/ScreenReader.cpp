@@ -133,18 +133,6 @@ bool ScreenReader::start(bool screenReaderRuns) {
         busCall({"--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"}, &exitCode);
     if (exitCode != 0 || address.isEmpty())
         return false;
-    busCall({"--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
-             "string:org.a11y.Status", "string:ScreenReaderEnabled",
-             screenReaderRuns ? "variant:boolean:true" : "variant:boolean:false"},
-            &exitCode);
-    if (exitCode != 0)
-        return false;
-    const QString told =
-        busCall({"--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Get",
-                 "string:org.a11y.Status", "string:ScreenReaderEnabled"});
-    if (!told.endsWith(screenReaderRuns ? "true" : "false"))
-        return false;
-
     qputenv("AT_SPI_BUS_ADDRESS", address.toUtf8());
     if (atspi_init() > 1)
         return false;
@@ -164,7 +152,28 @@ bool ScreenReader::start(bool screenReaderRuns) {
     const bool registered =
         atspi_event_listener_register(listener, "object:state-changed:focused", &error);
     g_clear_error(&error);
-    return registered;
+    if (!registered)
+        return false;
+    // The status is said once the client listens: libatspi 2.62 sets it to "enabled" as its
+    // client starts to listen, and a session without a screen reader has it off.
+    serviceBus();
+    // at-spi2-core 2.62 keeps only IsEnabled in the status, which screen readers set there.
+    const QString status =
+        busCall({"--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.GetAll",
+                 "string:org.a11y.Status"});
+    const QString property =
+        "string:" +
+        QString(status.contains("ScreenReaderEnabled") ? "ScreenReaderEnabled" : "IsEnabled");
+    busCall({"--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+             "string:org.a11y.Status", property,
+             screenReaderRuns ? "variant:boolean:true" : "variant:boolean:false"},
+            &exitCode);
+    if (exitCode != 0)
+        return false;
+    const QString told =
+        busCall({"--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Get",
+                 "string:org.a11y.Status", property});
+    return told.endsWith(screenReaderRuns ? "true" : "false");
 }
 
 std::optional<AccessibleNode> ScreenReader::nextFocus(qint64 pid, int timeoutMs) {

@@ -44,8 +44,8 @@ public:
     // The desktop's environment with the private session bus.
     QProcessEnvironment environment() const override;
 
-    // Starts the accessibility bus (as a desktop session does) and says in its status whether
-    // a screen reader runs, as one says as it starts and ends; then listens on it.
+    // Starts the accessibility bus (as a desktop session does), listens on it and says in its
+    // status whether a screen reader runs, as one says as it starts and ends.
     bool start(bool screenReaderRuns);
 
     // The next focus event from the process `pid`, waiting up to `timeoutMs`.

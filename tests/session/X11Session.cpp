@@ -7,9 +7,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
+#include <vector>
 
 X11Session::X11Session() : m_xvfb(std::make_unique<QProcess>()) {
     int fds[2];
@@ -52,8 +55,27 @@ X11Session::~X11Session() {
     }
 }
 
+namespace {
+
+// Whether the locale that `env` sets reads text as UTF-8.
+bool readsUtf8(const QProcessEnvironment& env) {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const QString locale = env.value(QString::fromLatin1(name));
+        if (!locale.isEmpty())
+            return locale.contains(QLatin1String("UTF-8"), Qt::CaseInsensitive) ||
+                   locale.contains(QLatin1String("utf8"), Qt::CaseInsensitive);
+    }
+    return false;
+}
+
+} // namespace
+
 QProcessEnvironment X11Session::environment() const {
     auto env = QProcessEnvironment::systemEnvironment();
+    // xdotool finds and types the windows' German titles only in a UTF-8 locale, which a bare
+    // environment (a chroot, a CI runner, su -) may not set; every Debian system has C.UTF-8.
+    if (!readsUtf8(env))
+        env.insert("LC_ALL", "C.UTF-8");
     env.insert("DISPLAY", m_display);
     env.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
     env.remove("QT_QPA_PLATFORM");
@@ -68,6 +90,35 @@ void X11Session::setVariable(const QString& name, const QString& value) {
 
 QString X11Session::run(const QString& program, const QStringList& arguments, int* exitCode) const {
     return QString::fromUtf8(output(program, arguments, exitCode)).trimmed();
+}
+
+// Not xdotool's "key": given Shift+F10 where the function keys' type names Alt among its
+// modifiers (xkb-data 2.48), xdotool 3.2016 pressed Alt with them.
+bool X11Session::pressChord(const QString& chord) const {
+    Display* display = XOpenDisplay(m_display.toLocal8Bit().constData());
+    if (!display)
+        return false;
+    std::vector<unsigned int> keys;
+    for (const QString& part : chord.split('+')) {
+        const QString name = part == "shift"  ? "Shift_L"
+                             : part == "ctrl" ? "Control_L"
+                             : part == "alt"  ? "Alt_L"
+                                              : part;
+        const KeySym symbol = XStringToKeysym(name.toLatin1().constData());
+        const KeyCode key = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+        if (!key) {
+            XCloseDisplay(display);
+            return false;
+        }
+        keys.push_back(key);
+    }
+    for (const unsigned int key : keys)
+        XTestFakeKeyEvent(display, key, True, CurrentTime);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        XTestFakeKeyEvent(display, *key, False, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
 }
 
 QStringList X11Session::windowsNamed(const QString& name) const {

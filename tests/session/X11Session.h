@@ -28,6 +28,10 @@ public:
     QString run(const QString& program, const QStringList& arguments,
                 int* exitCode = nullptr) const;
     QString xdotool(const QStringList& arguments) const { return run("xdotool", arguments); }
+    // Presses the keys of `chord` ("shift+F10", "Menu"), by their X names, in turn and lets
+    // them go in reverse, each on the key that gives its name without modifiers, as a
+    // keyboard does; false when a name has no key.
+    bool pressChord(const QString& chord) const;
     // Ids of the mapped windows whose title matches `name`, or of the process `pid`.
     QStringList windowsNamed(const QString& name) const;
     QStringList windowsOfPid(qint64 pid) const;

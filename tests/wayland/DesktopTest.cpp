@@ -105,7 +105,8 @@ constexpr int tallestMenu = 300;
 
 // Where the program does not yet do what these cases ask, and why. Each such case is skipped
 // with its reason, so that it shows in every run; the entry goes once the program does. An
-// entry holds for the menus of a resident instance too, which places them the same way.
+// entry holds for the menus of a resident instance too, which places them the same way; one
+// marked residentOnly holds for those only.
 enum Cases { Placing = 1, Clicking = 2, All = Placing | Clicking };
 struct Gap {
     Kind kind;
@@ -114,16 +115,18 @@ struct Gap {
     int cases;
     const char* why;
     const char* since = nullptr; // the compositor's first version it holds for; nullptr: all
+    bool residentOnly = false;
 };
 const Gap gaps[] = {
     // Asked for X, the program speaks Wayland on GNOME Shell.
     {Kind::GnomeShell, 2, nullptr, Clicking,
      "GNOME Shell opens the one cover on the pointer's screen and leaves it the keyboard when "
      "a click on another screen meets no window there, so the menu stays open"},
-    {Kind::Kwin, 2, nullptr, All,
-     "KWin 6, drawn into the test's sway for want of a GPU, shows no menu after a first one "
-     "on two screens; whether the program or that nesting is at fault is not known yet",
-     "6"},
+    {Kind::Labwc, -1, "xwayland", Placing,
+     "on labwc 0.20 the resident instance, an X program that has run for a while, learns no "
+     "still pointer through XWayland: its menu opens where the X server's pointer has been "
+     "since its start, in the middle of the screen; a program started anew learns it",
+     "0.20", true},
 };
 
 // The installed compositor's version, from its Debian package: KWin cannot tell its own
@@ -146,6 +149,7 @@ const char* gapOf(const Setup& setup, Cases cases) {
         if (gap.kind == setup.kind &&
             (gap.screens == screens || (gap.screens < 0 && screens > 0)) &&
             (!gap.platform || gap.platform == std::string(setup.platform)) && (gap.cases & cases) &&
+            (!gap.residentOnly || setup.resident) &&
             (!gap.since || versionOf(setup.kind) >= QVersionNumber::fromString(gap.since)))
             return gap.why;
     return nullptr;
@@ -537,7 +541,10 @@ TEST_P(AboutDialog, OpensOverTheEditorOrInTheMiddleOfTheScreen) {
     // the keyboard to a menu of a Wayland program now and then not at all; a click does not
     // reach a menu of XWayland's on sway, whose key does. The menu's corner is at the pointer;
     // the editor's title bar may have changed above it.
+    // The pointer goes there in two steps, as a hand moves it in many: on KWin 6.7 the first
+    // motion over the menu lit no item.
     const QImage withMenu = shown;
+    ASSERT_TRUE(session->movePointer(QPoint(face.x() + 18, menu.bottom() - 12)));
     ASSERT_TRUE(session->movePointer(QPoint(face.x() + 20, menu.bottom() - 10)));
     EXPECT_TRUE(Desktop::waitFor([&] { return !session->changedArea(withMenu).isEmpty(); }))
         << "the menu shows no item under the pointer";

@@ -77,6 +77,9 @@ private:
 // desktop_driver: GNOME Shell and KWin.
 class Driven : public Compositor {
 public:
+    // The colour that fills the screens behind every window.
+    static constexpr QRgb backdrop = 0xff30a050;
+
     ~Driven() override {
         // The driver ends with its input, before the compositor it talks to.
         m_driver.reset();
@@ -97,8 +100,8 @@ public:
             return {};
         // The compositor's own words go with the failure: its directory ends with the session.
         QFile log(m_runtimeDir.filePath("compositor.log"));
-        log.open(QIODevice::ReadOnly);
-        const QList<QByteArray> lines = log.readAll().split('\n');
+        const QList<QByteArray> lines =
+            log.open(QIODevice::ReadOnly) ? log.readAll().split('\n') : QList<QByteArray>();
         return failure + "\n" + name() + " said, last:\n" +
                QString::fromUtf8(lines.mid(std::max<qsizetype>(0, lines.size() - 25)).join('\n'));
     }
@@ -147,8 +150,11 @@ public:
             60000);
         if (!up)
             return name() + " did not start";
+        if (const QString error = started(); !error.isEmpty())
+            return error;
         QFile bus(busFile);
-        bus.open(QIODevice::ReadOnly);
+        if (!bus.open(QIODevice::ReadOnly))
+            return "cannot read " + busFile;
         m_busAddress = QString::fromUtf8(bus.readAll()).trimmed();
 
         m_driver = std::make_unique<Driver>();
@@ -244,6 +250,9 @@ protected:
     }
     // Lets the tests' programs into the X server; false while it does not answer.
     virtual bool openX() = 0;
+    // Waits until the compositor has ended its own start, which may take longer than its
+    // sockets do; the driver starts then.
+    virtual QString started() { return {}; }
     // What the desktop needs once everything runs.
     virtual QString ready() { return {}; }
     // Whether the compositor hangs in its start for reasons of its own, which another start
@@ -330,12 +339,30 @@ protected:
                    "gnome-shell --headless --wayland%1")
             .arg(monitors);
     }
+    // Its settings: a background of one colour, since GNOME Shell 51 took some 20 s to load
+    // its picture here, where its image loaders cannot have their sandbox, and its start ends
+    // only then; and no hot corner, since GNOME Shell 51 opened its overview as the pointer
+    // that the remote-desktop session makes came (at the top-left corner, it seems).
+    QStringList sessionVariables() const override {
+        return Driven::sessionVariables() + QStringList{"GSETTINGS_BACKEND=keyfile"};
+    }
     QString prepare() override {
         for (const char* tool : {"gnome-shell", "pipewire", "Xwayland", "xhost"})
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 return QStringLiteral("%1 is not installed").arg(tool);
         if (const QString error = makeXSocketDir(); !error.isEmpty())
             return error;
+        const QString settingsDir = m_runtimeDir.filePath("home/.config/glib-2.0/settings");
+        QDir().mkpath(settingsDir);
+        QFile settings(settingsDir + "/keyfile");
+        if (!settings.open(QIODevice::WriteOnly) ||
+            settings.write(QStringLiteral("[org/gnome/desktop/background]\n"
+                                          "picture-options='none'\nprimary-color='#%1'\n"
+                                          "[org/gnome/desktop/interface]\n"
+                                          "enable-hot-corners=false\n")
+                               .arg(backdrop & 0xffffff, 6, 16, QChar('0'))
+                               .toUtf8()) < 0)
+            return "cannot write " + settings.fileName();
         // Without a display manager the shell tells once per user, some seconds after its
         // start, that it cannot lock the screen; this user has been told before.
         const QString shellData = m_runtimeDir.filePath("home/.local/share/gnome-shell");
@@ -346,6 +373,21 @@ protected:
     // mutter's X server takes whoever holds the cookie in its -auth file, which the tests
     // can read.
     bool openX() override { return xhost({}, false); }
+    // Until the shell has ended its start a pane of its own takes all pointer input, so that
+    // no window learns where the pointer is, and the overview it opens at the end would cover
+    // the screens; it tells of that end only in its log.
+    QString started() override {
+        QFile log(m_runtimeDir.filePath("compositor.log"));
+        const bool done = Desktop::waitFor(
+            [&] {
+                if (!log.isOpen() && !log.open(QIODevice::ReadOnly))
+                    return false;
+                log.seek(0);
+                return log.readAll().contains("GNOME Shell started at");
+            },
+            90000);
+        return done ? QString() : "GNOME Shell did not end its start";
+    }
     // GNOME Shell 43 starts ibus-daemon with GLib.spawn_async and a child-setup function in
     // JavaScript (js/misc/ibusManager.js), which runs in the forked child before the new
     // program. Now and then another of the shell's threads held a lock of GObject's type
@@ -382,8 +424,6 @@ protected:
 // headless sway of the screens' size, side by side as its screens, and grim takes them.
 class Kwin : public Driven {
 public:
-    static constexpr QRgb backdrop = 0xff30a050;
-
     // The fake-input device is pointer and keyboard in one, made on its first use.
     bool hasPointer() const override { return m_pointerUsed || m_keyboardUsed; }
 
@@ -469,15 +509,24 @@ protected:
         // sway's socket is there, and taking clients, once its IPC socket is; its name goes
         // to the screenshots. KWin 6 starts XWayland for its first X program, which lets
         // root's programs in.
+        // KWin draws a screen's next frame only once sway has reported the last one presented,
+        // and now and then sends a frame without damage (seen with two screens, as a cover
+        // opened or closed). sway presents a window's frame only as it redraws part of that
+        // window, which a frame without damage never makes it do: KWin then waited for good,
+        // that screen showed no window's new frames, and its windows got no frame callbacks.
+        // So sway redraws the whole of its output with every frame it draws, and a screenshot
+        // of one pixel every 50 ms has it draw one.
         return QStringLiteral(
                    "R=\"$XDG_RUNTIME_DIR\"; "
                    "WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 "
-                   "WLR_RENDERER=pixman sway -c \"$R/host-sway.conf\" >\"$R/host-sway.log\" "
-                   "2>&1 & "
+                   "WLR_RENDERER=pixman WLR_SCENE_DEBUG_DAMAGE=rerender sway -c "
+                   "\"$R/host-sway.conf\" >\"$R/host-sway.log\" 2>&1 & "
                    "i=0; until ls \"$R\" | grep -q '^sway-ipc' || [ $i -ge 400 ]; do sleep 0.05; "
                    "i=$((i+1)); done; "
                    "H=$(ls \"$R\" | grep -x 'wayland-[0-9]*' | head -n 1); "
                    "echo \"$H\" > \"$R/host-display\"; "
+                   "(while sleep 0.05; do WAYLAND_DISPLAY=\"$H\" grim -g '0,0 1x1' - "
+                   ">/dev/null 2>&1; done) & "
                    "\"$R/kwin_wayland\" --wayland-display \"$H\" --socket %1 ")
                    .arg(waylandSocket()) +
                outputs + options + " 'xhost +si:localuser:root'";

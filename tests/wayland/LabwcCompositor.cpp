@@ -14,7 +14,7 @@ public:
 
     QString start(const CompositorSetup& setup) override {
         for (const char* tool :
-             {"labwc", "Xwayland", "grim", "wtype", "wlr-randr", "swaybg", "xhost"})
+             {"labwc", "Xwayland", "grim", "wlr-randr", "swaybg", "xhost"})
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 return QStringLiteral("%1 is not installed").arg(tool);
         m_runtimeDir = setup.runtimeDir;

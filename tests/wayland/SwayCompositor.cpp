@@ -27,7 +27,7 @@ QRect findWindow(const QJsonObject& node, const QString& title) {
 class Sway : public WlrootsCompositor {
 public:
     QString start(const CompositorSetup& setup) override {
-        for (const char* tool : {"sway", "Xwayland", "grim", "wtype", "swaymsg"})
+        for (const char* tool : {"sway", "Xwayland", "grim", "swaymsg"})
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 return QStringLiteral("%1 is not installed").arg(tool);
         m_runtimeDir = setup.runtimeDir;

@@ -19,8 +19,7 @@ void stop(QProcess* process) {
 } // namespace
 
 WlrootsCompositor::~WlrootsCompositor() {
-    stop(m_pointer.get());
-    stop(m_keyboard.get());
+    stop(m_input.get());
     m_compositor.stop();
 }
 
@@ -33,21 +32,23 @@ QProcessEnvironment WlrootsCompositor::environment() const {
 }
 
 QString WlrootsCompositor::movePointer(QPoint to) {
-    return pointerCommand(QStringLiteral("move %1 %2").arg(to.x()).arg(to.y()));
+    if (!m_hasPointer)
+        return "no pointer";
+    return inputCommand(QStringLiteral("move %1 %2").arg(to.x()).arg(to.y()));
 }
 
 QString WlrootsCompositor::click(Qt::MouseButton button) {
-    return pointerCommand(button == Qt::RightButton ? QStringLiteral("rightclick")
-                                                    : QStringLiteral("click"));
+    if (!m_hasPointer)
+        return "no pointer";
+    return inputCommand(button == Qt::RightButton ? QStringLiteral("rightclick")
+                                                  : QStringLiteral("click"));
 }
 
 QString WlrootsCompositor::press(const QStringList& keys) {
-    QStringList arguments;
     for (const QString& key : keys)
-        arguments << "-k" << key;
-    int exitCode = -1;
-    runProgram("wtype", arguments, tools(), &exitCode);
-    return exitCode == 0 ? QString() : "wtype failed";
+        if (const QString error = inputCommand("key " + key); !error.isEmpty())
+            return error + " (key " + key + ")";
+    return {};
 }
 
 QImage WlrootsCompositor::screenshot() {
@@ -72,16 +73,14 @@ QString WlrootsCompositor::waitForDisplays(const QString& name, const QString& d
     if (!running)
         return name + " did not start";
     QFile display(displayFile);
-    display.open(QIODevice::ReadOnly);
+    if (!display.open(QIODevice::ReadOnly))
+        return "cannot read " + displayFile;
     m_xDisplay = QString::fromUtf8(display.readAll()).trimmed();
     m_waylandDisplay = socket;
     return {};
 }
 
 QString WlrootsCompositor::addDevices(const CompositorSetup& setup) {
-    m_keyboard = std::make_unique<QProcess>();
-    m_keyboard->setProcessEnvironment(tools());
-    m_keyboard->start("wtype", {"-s", "86400000"});
     // The pointer's positions are taken within the box around all screens.
     QRect layout;
     for (const QRect& screen : setup.screens)
@@ -90,16 +89,16 @@ QString WlrootsCompositor::addDevices(const CompositorSetup& setup) {
                           QString::number(layout.bottom() + 1)};
     if (!setup.pointer)
         arguments << "--no-pointer";
-    m_pointer = std::make_unique<QProcess>();
-    m_pointer->setProcessEnvironment(tools());
-    m_pointer->start(WAYLAND_POINTER, arguments);
-    if (!m_pointer->waitForReadyRead(10000) || m_pointer->readLine().trimmed() != "ok")
-        return "no virtual pointer";
+    m_input = std::make_unique<QProcess>();
+    m_input->setProcessEnvironment(tools());
+    m_input->start(WAYLAND_POINTER, arguments);
+    if (!m_input->waitForReadyRead(10000) || m_input->readLine().trimmed() != "ok")
+        return "no virtual pointer and keyboard";
     m_hasPointer = setup.pointer;
     const QString devices = setup.pointer ? "ok 3" : "ok 2";
     const bool added = Desktop::waitFor([&] {
-        m_pointer->write("seat\n");
-        return m_pointer->waitForReadyRead(5000) && m_pointer->readLine().trimmed() == devices;
+        m_input->write("seat\n");
+        return m_input->waitForReadyRead(5000) && m_input->readLine().trimmed() == devices;
     });
     return added ? QString() : "the seat did not get its keyboard and pointer";
 }
@@ -128,11 +127,12 @@ QString WlrootsCompositor::waitForBackground(const CompositorSetup& setup) {
     return "the background did not come up: " + colours.join(' ');
 }
 
-QString WlrootsCompositor::pointerCommand(const QString& command) {
-    if (!m_hasPointer || m_pointer->state() != QProcess::Running)
-        return "no pointer";
-    m_pointer->write(command.toUtf8() + '\n');
-    return m_pointer->waitForReadyRead(5000) && m_pointer->readLine().trimmed() == "ok"
-               ? QString()
-               : "the pointer did not answer";
+QString WlrootsCompositor::inputCommand(const QString& command) {
+    if (!m_input || m_input->state() != QProcess::Running)
+        return "no input devices";
+    m_input->write(command.toUtf8() + '\n');
+    if (!m_input->waitForReadyRead(5000))
+        return "the input devices did not answer";
+    const QString answer = QString::fromUtf8(m_input->readLine()).trimmed();
+    return answer == "ok" ? QString() : answer;
 }

@@ -7,8 +7,8 @@
 #include <memory>
 
 // A compositor built on wlroots (sway, labwc), which takes input from virtual devices of any
-// client: a virtual pointer of our own (wayland_pointer), which also tells the seat's
-// devices, wtype's virtual keyboard, and grim's screenshots.
+// client: a virtual pointer and keyboard of our own (wayland_pointer), which also tells the
+// seat's devices, and grim's screenshots.
 class WlrootsCompositor : public Compositor {
 public:
     ~WlrootsCompositor() override;
@@ -40,10 +40,9 @@ protected:
     ProcessGroup m_compositor;
 
 private:
-    QString pointerCommand(const QString& command);
+    QString inputCommand(const QString& command);
 
-    std::unique_ptr<QProcess> m_keyboard;
-    std::unique_ptr<QProcess> m_pointer;
+    std::unique_ptr<QProcess> m_input;
     bool m_hasPointer = false;
     QString m_waylandDisplay;
     QString m_xDisplay;

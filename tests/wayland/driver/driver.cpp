@@ -1,5 +1,5 @@
 // Drives a headless GNOME Shell or KWin for the tests, the way sway is driven by
-// wayland_pointer, wtype and grim, which neither of the two supports. It runs as the
+// wayland_pointer and grim, which neither of the two supports. It runs as the
 // compositor's own user, in the compositor's session: GNOME Shell takes input and gives
 // screenshots only over that session's bus, and KWin hands its input protocol only to a
 // program of its own user that a desktop entry names.
@@ -146,10 +146,13 @@ public:
             30000);
         if (!up)
             return "GNOME Shell did not come up on the session bus";
-        // The shell answers screenshots only for the screenshot tool's name.
-        if (bus->registerService("org.gnome.Screenshot") !=
+        // The shell answers screenshots only to a caller that owns one of the names it
+        // trusts. The screenshot tool's own is one of them on GNOME Shell 43 and 48 but not on
+        // 51; that of the settings daemon's media keys, which take screenshots for a hot key,
+        // is one on all three.
+        if (bus->registerService("org.gnome.SettingsDaemon.MediaKeys") !=
             QDBusConnectionInterface::ServiceRegistered)
-            return "cannot own org.gnome.Screenshot";
+            return "cannot own org.gnome.SettingsDaemon.MediaKeys";
 
         QDBusInterface remoteDesktop("org.gnome.Mutter.RemoteDesktop",
                                      "/org/gnome/Mutter/RemoteDesktop",

@@ -1,4 +1,0 @@
-#include "platform/ShellOverview.h"
-
-// GNOME Shell runs on Linux only.
-void leaveShellOverview(int) {}

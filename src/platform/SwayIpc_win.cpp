@@ -1,6 +1,0 @@
-#include "platform/SwayIpc.h"
-
-// sway runs on Linux only.
-QByteArray swayOutputs(int) {
-    return {};
-}

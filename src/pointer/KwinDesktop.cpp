@@ -1,0 +1,5 @@
+#include "pointer/KwinDesktop.h"
+
+bool KwinDesktop::decoratesWindows() const {
+    return true;
+}

@@ -1,0 +1,4 @@
+#include "pointer/ShellOverview.h"
+
+// GNOME Shell runs on Linux only.
+void leaveShellOverview(int) {}

@@ -1,0 +1,6 @@
+#include "pointer/SwayIpc.h"
+
+// sway runs on Linux only.
+QByteArray swayOutputs(int) {
+    return {};
+}
