@@ -27,10 +27,17 @@ std::optional<XMotion> xMotion(const void* event, quint8 xinput) {
     if (code != GenericEvent || xinput == 0 || field<quint8>(event, 1) != xinput ||
         field<quint16>(event, 8) != XIMotion)
         return std::nullopt;
-    // A device event: event (window) at 24; event-x and event-y (FP16.16) at 40 and 44 of
-    // the wire form, which XCB hands over four bytes further on, past the full sequence
-    // number that it keeps at 32.
+    // A device event: deviceid at 10, event (window) at 24; event-x and event-y (FP16.16) at
+    // 40 and 44 and sourceid at 52 of the wire form, which XCB hands over four bytes further
+    // on from 32, past the full sequence number that it keeps there.
     constexpr int xcbShift = 4;
+    // Only the master pointer's, reported for it on behalf of the device that moved it. Qt also
+    // selects the events of devices that scroll, reported for the device itself (deviceid is
+    // sourceid), and XWayland's such device has been seen reporting the place where the pointer
+    // was before the compositor told where it is, just ahead of the master pointer's report of
+    // the true one.
+    if (field<quint16>(event, 10) == field<quint16>(event, 52 + xcbShift))
+        return std::nullopt;
     const auto fixed = [&](int offset) {
         return field<qint32>(event, offset + xcbShift) >> 16;
     };

@@ -23,13 +23,17 @@ Event coreMotion(quint8 code, quint32 window, qint16 x, qint16 y) {
 }
 
 // An XInput 2 device event of `type` from the extension `opcode`, as XCB hands it over: the
-// full sequence number at 32 moves the rest of the wire form four bytes on.
-Event xi2Event(quint8 opcode, quint16 type, quint32 window, double x, double y) {
+// full sequence number at 32 moves the rest of the wire form four bytes on. Reported for
+// `device`, the master pointer (2) unless told, on behalf of the device `source`.
+Event xi2Event(quint8 opcode, quint16 type, quint32 window, double x, double y, quint16 source = 8,
+               quint16 device = 2) {
     Event event{};
     event[0] = 35;
     event[1] = opcode;
     put<quint16>(event, 8, type);
+    put<quint16>(event, 10, device);
     put(event, 24, window);
+    put<quint16>(event, 56, source);
     put(event, 36, qint32(-1000 * 65536)); // root-x: not the window's
     put(event, 44, qint32(x * 65536));
     put(event, 48, qint32(y * 65536));
@@ -51,6 +55,8 @@ TEST(XMotion, ReadsTheCoreAndXInput2MotionsAndNothingElse) {
          XMotion{0x2a00001, {300, 200}}},
         {"XInput 2 motion left of the window", xi2Event(xinput, 6, 9, -2.5, 4), xinput,
          XMotion{9, {-3, 4}}},
+        {"XInput 2 motion of a device, not of the master pointer",
+         xi2Event(xinput, 6, 9, 270, 180, 8, 8), xinput, std::nullopt},
         {"XInput 2 enter", xi2Event(xinput, 7, 9, 1, 1), xinput, std::nullopt},
         {"another extension's generic event", xi2Event(140, 6, 9, 1, 1), xinput, std::nullopt},
         {"XInput unknown", xi2Event(xinput, 6, 9, 1, 1), 0, std::nullopt},

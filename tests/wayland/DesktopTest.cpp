@@ -122,10 +122,6 @@ const Gap gaps[] = {
     {Kind::GnomeShell, 2, nullptr, Clicking,
      "GNOME Shell opens the one cover on the pointer's screen and leaves it the keyboard when "
      "a click on another screen meets no window there, so the menu stays open"},
-    {Kind::Sway, -1, "xwayland", Placing,
-     "on a busy machine sway 1.10 tells XWayland where a still pointer is later than the "
-     "program waits for it (1 s), so the menu opens where the X server last saw the pointer",
-     "1.10"},
     {Kind::Labwc, -1, "xwayland", Placing,
      "on labwc 0.20 the resident instance, an X program that has run for a while, learns no "
      "still pointer through XWayland: its menu opens where the X server's pointer has been "

@@ -32,7 +32,10 @@ public:
                 return QStringLiteral("%1 is not installed").arg(tool);
         m_runtimeDir = setup.runtimeDir;
 
-        // XWayland starts with the first X program; the configuration's own one lets root's
+        // sway starts XWayland with its first X program and, since wlroots 0.17, ends it ten
+        // seconds after its last, which would take the tests' permission with it: the next X
+        // program would meet a new server that turns root's programs away. Forced, XWayland is
+        // the one server all along, as on labwc; the configuration's own X program lets root's
         // programs in and tells the tests the display's name.
         const QString displayFile = m_runtimeDir.filePath("display");
         const QString xhost =
@@ -40,6 +43,7 @@ public:
         QFile config(m_runtimeDir.filePath("sway.conf"));
         if (!config.open(QIODevice::WriteOnly))
             return "cannot write " + config.fileName();
+        config.write("xwayland force\n");
         for (int screen = 0; screen < setup.screens.size(); ++screen) {
             const QRect place = setup.screens[screen];
             config.write(QStringLiteral("output HEADLESS-%1 resolution %2x%3 position %4 %5 bg "
