@@ -71,11 +71,21 @@ if $fresh; then
 fi
 
 # The copy leaves the checkout's own build directories alone, which are another release's.
+# The build directories inside are kept from run to run, perhaps of another checkout whose
+# files are newer than this one's: every file comes in with the time of this copy, unless it
+# is the same as the last run's, which keeps its time, so that the build sees what changed.
 copy="$system/work/tarnello"
-as_root mkdir -p "$copy"
-as_root find "$copy" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} +
+incoming="$system/work/.tarnello-incoming"
+as_root rm -rf "$incoming"
+as_root mkdir -p "$copy" "$incoming"
 (cd "$root" && git ls-files -co --exclude-standard -z | grep -zv '^build' |
-    tar --null -T - -cf -) | as_root tar -xf - -C "$copy"
+    tar --null -T - -cf -) | as_root tar -xmf - -C "$incoming"
+as_root bash -c 'cd "$1" && find . -type f -print0 | while IFS= read -r -d "" file; do
+        if cmp -s "$file" "$2/$file"; then touch -r "$2/$file" "$file"; fi
+    done' bash "$incoming" "$copy"
+as_root find "$copy" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} +
+as_root find "$incoming" -mindepth 1 -maxdepth 1 -exec mv -t "$copy" {} +
+as_root rmdir "$incoming"
 shared=$(cd "$root/.." && pwd)/shared
 
 # The tests start desktops as users of their own and talk to them through /tmp and

@@ -391,11 +391,10 @@ protected:
     // every pointer event, so that no window learns where the pointer is, and the overview it
     // opens at the end would cover the screens. The animation waits for the overview's first
     // layout, which an overview closed before it never gets: on a busy machine the driver's
-    // first keys did that now and then. The shell tells of that end twice: it registers its
-    // session with the display manager, which the driver stands in for on the session's
-    // system bus and which tells of the registration with a file, and it says so in its log.
-    // On a busy machine the log line alone did not do for GNOME Shell 48, nor the
-    // registration alone for GNOME Shell 51, so the input waits for both.
+    // first keys did that now and then. The shell tells of that end in its log, and by
+    // registering its session with the display manager, which the driver stands in for on the
+    // session's system bus and which tells of the registration with a file. Once GNOME Shell
+    // 51 had registered and its menus still found no pointer; the input waits for both.
     QString started() override {
         const QString registered = m_runtimeDir.filePath("started-up");
         QFile log(m_runtimeDir.filePath("compositor.log"));
