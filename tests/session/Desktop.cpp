@@ -19,6 +19,14 @@ QByteArray runProgram(const QString& program, const QStringList& arguments,
     return process.readAllStandardOutput();
 }
 
+QVersionNumber packageVersion(const QString& package) {
+    const QString version =
+        QString::fromUtf8(runProgram("dpkg-query", {"-W", "-f", "${Version}", package},
+                                     QProcessEnvironment::systemEnvironment()));
+    // The part after the epoch, up to what is Debian's.
+    return QVersionNumber::fromString(version.section(':', -1));
+}
+
 QByteArray Desktop::output(const QString& program, const QStringList& arguments,
                            int* exitCode) const {
     return runProgram(program, arguments, environment(), exitCode);

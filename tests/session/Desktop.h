@@ -4,12 +4,17 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QVersionNumber>
 #include <functional>
 
 // Runs `program` with `environment` and returns its standard output; the exit code goes to
 // `exitCode` when asked for, -1 when the program failed to start, crashed or hung.
 QByteArray runProgram(const QString& program, const QStringList& arguments,
                       const QProcessEnvironment& environment, int* exitCode = nullptr);
+
+// The installed version of the Debian package `package` ("4:6.3.6-1" gives 6.3.6), for
+// programs that cannot tell their own without a display to run on; null when it is not there.
+QVersionNumber packageVersion(const QString& package);
 
 // A desktop session that the whole-program tests start programs in.
 class Desktop {

@@ -129,18 +129,12 @@ const Gap gaps[] = {
      "0.20", true},
 };
 
-// The installed compositor's version, from its Debian package: KWin cannot tell its own
-// without a display to run on.
+// The installed compositor's version.
 QVersionNumber versionOf(Kind kind) {
-    const char* package = kind == Kind::Sway         ? "sway"
+    return packageVersion(kind == Kind::Sway         ? "sway"
                           : kind == Kind::GnomeShell ? "gnome-shell"
                           : kind == Kind::Kwin       ? "kwin-wayland"
-                                                     : "labwc";
-    const QString version =
-        QString::fromUtf8(runProgram("dpkg-query", {"-W", "-f", "${Version}", package},
-                                     QProcessEnvironment::systemEnvironment()));
-    // "4:6.3.6-1": the part after the epoch, up to what is Debian's.
-    return QVersionNumber::fromString(version.section(':', -1));
+                                                     : "labwc");
 }
 
 const char* gapOf(const Setup& setup, Cases cases) {
@@ -383,9 +377,6 @@ TEST_P(DesktopPopup, AClickBesideTheMenuClosesItAndStartsNothing) {
     expectTheDesktopAsBefore();
 }
 
-// GNOME Shell's Activities overview, open as the hot key comes, covers every new window and
-// keeps the keyboard for its search: the menu closes it, as a program started from it does,
-// and opens at the pointer, which has not moved, with the keyboard.
 // The screens once they have come to rest: a window that GNOME Shell grows as it opens it, a
 // background that a new screen gets late. Empty when they do not rest.
 QImage restingScreens(const WaylandSession& session) {
@@ -400,6 +391,9 @@ QImage restingScreens(const WaylandSession& session) {
     return resting ? last : QImage();
 }
 
+// GNOME Shell's Activities overview, open as the hot key comes, covers every new window and
+// keeps the keyboard for its search: the menu closes it, as a program started from it does,
+// and opens at the pointer, which has not moved, with the keyboard.
 using GnomeOverview = DesktopPopup;
 
 TEST_P(GnomeOverview, TheMenuClosesItAndOpensAtTheStillPointer) {

@@ -29,6 +29,15 @@ QString makeXSocketDir() {
     return {};
 }
 
+// Writes `contents` to the file `path`, making its folder; an error, or empty.
+QString writeFile(const QString& path, const QByteArray& contents) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        return "cannot write " + path;
+    return {};
+}
+
 // desktop_driver, run as the compositor's user in the compositor's session.
 class Driver {
 public:
@@ -125,13 +134,12 @@ public:
         // The tests' programs run as root where the compositor does not, and a session bus
         // lets in its own user only: GNOME's programs talk to the shell over it.
         const QString busConfig = m_runtimeDir.filePath("session-bus.conf");
-        QFile config(busConfig);
-        if (!config.open(QIODevice::WriteOnly) ||
-            config.write("<busconfig><include>/usr/share/dbus-1/session.conf</include>"
-                         "<policy context=\"default\"><allow user=\"root\"/></policy>"
-                         "</busconfig>\n") < 0)
-            return "cannot write " + busConfig;
-        config.close();
+        if (const QString error =
+                writeFile(busConfig, "<busconfig><include>/usr/share/dbus-1/session.conf</include>"
+                                     "<policy context=\"default\"><allow user=\"root\"/></policy>"
+                                     "</busconfig>\n");
+            !error.isEmpty())
+            return error;
         const QString busFile = m_runtimeDir.filePath("session-bus");
         const QString script =
             sessionScript() + QStringLiteral(" & echo \"$DBUS_SESSION_BUS_ADDRESS\" > %1.new && "
@@ -352,37 +360,30 @@ protected:
                 return QStringLiteral("%1 is not installed").arg(tool);
         if (const QString error = makeXSocketDir(); !error.isEmpty())
             return error;
-        const QString settingsDir = m_runtimeDir.filePath("home/.config/glib-2.0/settings");
-        QDir().mkpath(settingsDir);
-        QFile settings(settingsDir + "/keyfile");
-        if (!settings.open(QIODevice::WriteOnly) ||
-            settings.write(QStringLiteral("[org/gnome/desktop/background]\n"
+        const QString services = m_runtimeDir.filePath("system-services");
+        for (const auto& [path, contents] : {
+                 std::pair{m_runtimeDir.filePath("home/.config/glib-2.0/settings/keyfile"),
+                           QStringLiteral("[org/gnome/desktop/background]\n"
                                           "picture-options='none'\nprimary-color='#%1'\n"
                                           "[org/gnome/desktop/interface]\n"
                                           "enable-hot-corners=false\n")
                                .arg(backdrop & 0xffffff, 6, 16, QChar('0'))
-                               .toUtf8()) < 0)
-            return "cannot write " + settings.fileName();
-        const QString services = m_runtimeDir.filePath("system-services");
-        QDir().mkpath(services);
-        QFile busConfig(m_runtimeDir.filePath("system-bus.conf"));
-        QFile displayManager(services + "/org.gnome.DisplayManager.service");
-        if (!busConfig.open(QIODevice::WriteOnly) ||
-            busConfig.write("<busconfig><include>/usr/share/dbus-1/session.conf</include>"
-                            "<servicedir>" +
-                            services.toUtf8() + "</servicedir></busconfig>\n") < 0)
-            return "cannot write " + busConfig.fileName();
-        if (!displayManager.open(QIODevice::WriteOnly) ||
-            displayManager.write("[D-BUS Service]\nName=org.gnome.DisplayManager\nExec=\"" +
-                                 driverProgram().toUtf8() + "\" display-manager \"" +
-                                 m_runtimeDir.filePath("started-up").toUtf8() + "\"\n") < 0)
-            return "cannot write " + displayManager.fileName();
+                               .toUtf8()},
+                 std::pair{m_runtimeDir.filePath("system-bus.conf"),
+                           "<busconfig><include>/usr/share/dbus-1/session.conf</include>"
+                           "<servicedir>" +
+                               services.toUtf8() + "</servicedir></busconfig>\n"},
+                 std::pair{services + "/org.gnome.DisplayManager.service",
+                           "[D-BUS Service]\nName=org.gnome.DisplayManager\nExec=\"" +
+                               driverProgram().toUtf8() + "\" display-manager \"" +
+                               m_runtimeDir.filePath("started-up").toUtf8() + "\"\n"},
+             })
+            if (const QString error = writeFile(path, contents); !error.isEmpty())
+                return error;
         // Without a display manager the shell tells once per user, some seconds after its
         // start, that it cannot lock the screen; this user has been told before.
-        const QString shellData = m_runtimeDir.filePath("home/.local/share/gnome-shell");
-        QDir().mkpath(shellData);
-        QFile told(shellData + "/lock-warning-shown");
-        return told.open(QIODevice::WriteOnly) ? QString() : "cannot write " + told.fileName();
+        return writeFile(m_runtimeDir.filePath("home/.local/share/gnome-shell/lock-warning-shown"),
+                         {});
     }
     // mutter's X server takes whoever holds the cookie in its -auth file, which the tests
     // can read.
@@ -479,39 +480,31 @@ protected:
         const QString kwin = m_runtimeDir.filePath("kwin_wayland");
         if (!QFile::copy("/usr/bin/kwin_wayland", kwin))
             return "kwin_wayland is not installed";
-        // The program cannot tell its version without a display to run on.
-        const QString version =
-            QString::fromUtf8(runProgram("dpkg-query", {"-W", "-f", "${Version}", "kwin-wayland"},
-                                         QProcessEnvironment::systemEnvironment()));
-        m_inSway = version.section(':', -1).section('.', 0, 0).toInt() >= 6;
+        m_inSway = packageVersion("kwin-wayland").majorVersion() >= 6;
         if (m_inSway)
             for (const char* tool : {"sway", "grim"})
                 if (QStandardPaths::findExecutable(tool).isEmpty())
                     return QStringLiteral("%1 is not installed, which KWin 6 is drawn into")
                         .arg(tool);
-        const QString applications = m_runtimeDir.filePath("home/.local/share/applications");
-        QDir().mkpath(applications);
-        QFile entry(applications + "/tarnello-test-driver.desktop");
-        if (!entry.open(QIODevice::WriteOnly))
-            return "cannot write " + entry.fileName();
-        entry.write("[Desktop Entry]\nType=Application\nName=Tarnello test driver\nExec=" +
-                    driverProgram().toUtf8() +
-                    "\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n");
         // KWin 6 finds the entry only in KService's index, which takes in the applications
-        // that an XDG menu names.
-        const QString menus = m_runtimeDir.filePath("home/.config/menus");
-        QDir().mkpath(menus);
-        QFile menu(menus + "/applications.menu");
-        if (!menu.open(QIODevice::WriteOnly))
-            return "cannot write " + menu.fileName();
-        menu.write("<Menu><Name>Applications</Name><DefaultAppDirs/><DefaultDirectoryDirs/>"
-                   "<Include><All/></Include></Menu>\n");
-        // KWin 6 holds the pointer at the edge between two screens for its first 100 pixels
-        // beyond, which would take that much off a move to the other screen.
-        QFile settings(m_runtimeDir.filePath("home/.config/kwinrc"));
-        if (!settings.open(QIODevice::WriteOnly) ||
-            settings.write("[EdgeBarrier]\nEdgeBarrier=0\nCornerBarrier=false\n") < 0)
-            return "cannot write " + settings.fileName();
+        // that an XDG menu names; and it holds the pointer at the edge between two screens for
+        // its first 100 pixels beyond, which would take that much off a move to the other
+        // screen.
+        for (const auto& [path, contents] : {
+                 std::pair{
+                     m_runtimeDir.filePath(
+                         "home/.local/share/applications/tarnello-test-driver.desktop"),
+                     "[Desktop Entry]\nType=Application\nName=Tarnello test driver\nExec=" +
+                         driverProgram().toUtf8() +
+                         "\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n"},
+                 std::pair{m_runtimeDir.filePath("home/.config/menus/applications.menu"),
+                           QByteArray("<Menu><Name>Applications</Name><DefaultAppDirs/>"
+                                      "<DefaultDirectoryDirs/><Include><All/></Include></Menu>\n")},
+                 std::pair{m_runtimeDir.filePath("home/.config/kwinrc"),
+                           QByteArray("[EdgeBarrier]\nEdgeBarrier=0\nCornerBarrier=false\n")},
+             })
+            if (const QString error = writeFile(path, contents); !error.isEmpty())
+                return error;
         return m_inSway ? writeHostConfig() : QString();
     }
     QStringList sessionVariables() const override {
